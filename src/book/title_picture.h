@@ -1,0 +1,26 @@
+// The title picture's packed pixels, decoded once at load into four bit planes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "book/book_data.h"
+
+namespace txr {
+
+inline constexpr std::uint32_t picturePackedBytes = 20833;
+inline constexpr std::uint16_t pictureMaxWidth = 640;
+inline constexpr std::uint16_t pictureMaxHeight = 479;
+
+struct PictureHeader {
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::array<std::uint8_t, 26> codeValues{};
+  std::uint32_t runMask = 0;  // bit k set: code k is a run length
+};
+
+// False (and no picture) when the header lies outside the format.
+bool decodePicture(const PictureHeader& header, std::span<const std::uint8_t> packed, TitlePicture& picture);
+
+}  // namespace txr

@@ -1,0 +1,36 @@
+// Reads the page the CRT controller shows, from its start address.
+#include "platform/screen_text.h"
+
+#include "platform/character_set.h"
+
+namespace txr {
+
+std::uint16_t displayedCell(const VideoHardware& video, unsigned row, unsigned column) {
+  const std::uint32_t offset = (video.startAddress * 2U + row * displayColumns * 2U + column * 2U) % textMemoryBytes;
+  return static_cast<std::uint16_t>(video.textMemory[offset] | (video.textMemory[offset + 1] << 8));
+}
+
+ScreenLines displayedText(const VideoHardware& video) {
+  ScreenLines lines;
+  for (unsigned row = 0; row < displayRows; ++row) {
+    for (unsigned column = 0; column < displayColumns; ++column) {
+      lines[row] += utf8OfCode(static_cast<std::uint8_t>(displayedCell(video, row, column) & 0xFF));
+    }
+  }
+  return lines;
+}
+
+ScreenLines displayedAttributes(const VideoHardware& video) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  ScreenLines lines;
+  for (unsigned row = 0; row < displayRows; ++row) {
+    for (unsigned column = 0; column < displayColumns; ++column) {
+      const unsigned attribute = displayedCell(video, row, column) >> 8;
+      lines[row] += hex[attribute >> 4];
+      lines[row] += hex[attribute & 15];
+    }
+  }
+  return lines;
+}
+
+}  // namespace txr

@@ -1,0 +1,95 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/bios_keys.h"
+
+namespace txr {
+namespace {
+
+InputScript script(std::string_view text) {
+  auto parsed = parseInputScript(text);
+  EXPECT_EQ(parsed.error, "");
+  return parsed.script;
+}
+
+TEST(InputScript, ParsesNamesCharactersTextAndTimedActions) {
+  const auto parsed = parseInputScript("PgDn a 7 ' \\ # a comment\n\"Hé\" Wait:5 RightHold:12 LeftClick Shift+F1");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.script.size(), 11U);
+  EXPECT_EQ(parsed.script[0].key, keys::pageDown);
+  EXPECT_EQ(parsed.script[1].key, (KeyEvent{0x1E, 'a'}));
+  EXPECT_EQ(parsed.script[2].key, (KeyEvent{0x08, '7'}));
+  EXPECT_EQ(parsed.script[3].key, (KeyEvent{0x28, '\''}));
+  EXPECT_EQ(parsed.script[4].key, (KeyEvent{0x2B, '\\'}));
+  EXPECT_EQ(parsed.script[5].key, (KeyEvent{0x23, 'H'}));
+  EXPECT_EQ(parsed.script[6].key, (KeyEvent{0x00, 0x82}));  // é arrives as an Alt+keypad code
+  EXPECT_EQ(parsed.script[7].kind, InputAction::Kind::Wait);
+  EXPECT_EQ(parsed.script[7].ticks, 5U);
+  EXPECT_EQ(parsed.script[8].kind, InputAction::Kind::RightHold);
+  EXPECT_EQ(parsed.script[8].ticks, 12U);
+  EXPECT_EQ(parsed.script[9].kind, InputAction::Kind::LeftClick);
+  EXPECT_EQ(parsed.script[10].key, keys::shiftF1);
+}
+
+TEST(InputScript, UnknownNamesAreNamedInTheError) {
+  EXPECT_EQ(parseInputScript("PgDn Flip").error, "unknown key name 'Flip'");
+  EXPECT_EQ(parseInputScript("\"open").error, "unterminated quoted text");
+}
+
+TEST(HeadlessPlatform, KeysArriveOneAtATimeAndTheEndOfTheScriptEndsTheWait) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("a b"));
+  EXPECT_TRUE(machine.keyWaiting());
+  EXPECT_EQ(machine.readKey().charCode, 'a');
+  EXPECT_EQ(machine.readKey().charCode, 'b');
+  EXPECT_FALSE(machine.keyWaiting());
+  EXPECT_THROW(machine.readKey(), InputExhausted);
+}
+
+TEST(HeadlessPlatform, WaitHoldsBackTheNextKeyForItsTicks) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("a Wait:10 b"));
+  machine.readKey();
+  const std::uint32_t start = machine.readTicks();
+  EXPECT_FALSE(machine.keyWaiting());
+  machine.waitForInput(false, 0);
+  EXPECT_EQ(machine.readTicks() - start, 10U);
+  EXPECT_EQ(machine.readKey().charCode, 'b');
+}
+
+TEST(HeadlessPlatform, ADeadlineEndsAWaitWithoutInput) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("Wait:100 a"));
+  machine.waitForInput(true, 6);
+  EXPECT_EQ(machine.readTicks(), 6U);
+  EXPECT_FALSE(machine.keyWaiting());
+}
+
+TEST(HeadlessPlatform, RightHoldLatchesThePressThenTheReleaseAfterItsTicks) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("RightHold:8"));
+  ASSERT_TRUE(machine.resetAndInstallCallback());
+  machine.waitForInput(false, 0);
+  const MouseLatches press = machine.takeLatches();
+  EXPECT_EQ(press.buttons, mouseRightDown);
+  EXPECT_EQ(press.events, mouseRightPressed);
+  machine.waitForInput(false, 0);
+  EXPECT_EQ(machine.readTicks(), 8U);
+  EXPECT_EQ(machine.takeLatches().events, mouseRightReleased);
+}
+
+TEST(HeadlessPlatform, RetracesComeSeventyTimesASecond) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), {});
+  for (int i = 0; i < 70; ++i) machine.waitForRetrace();
+  EXPECT_EQ(machine.nowPitCounts(), 1193182U);
+}
+
+TEST(HeadlessPlatform, TheTickCountWrapsItsLowWordLikeTheBios) {
+  HeadlessOptions options;
+  options.startTick = 0xFFFE;
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("Wait:5 a"), options);
+  machine.waitForInput(false, 0);
+  EXPECT_EQ(machine.readTicks(), 0x10003U);
+}
+
+}  // namespace
+}  // namespace txr
