@@ -1,0 +1,123 @@
+// The main key table is data: scan codes in table order and their commands stored in
+// reverse, found by the one reverse lookup that the line editor's table shares.
+#include "commands/dispatcher.h"
+
+#include <array>
+
+#include "commands/input.h"
+#include "commands/picture_command.h"
+#include "commands/position_memory.h"
+#include "commands/small_commands.h"
+#include "layout/navigation.h"
+#include "settings/margins.h"
+#include "startup/hand_over.h"
+#include "startup/reader.h"
+
+namespace txr {
+namespace {
+
+constexpr std::array<std::uint8_t, 30> mainScanCodes{
+    0x49, 0x51, 0x50, 0x48, 0x47, 0x4F, 0x22, 0x2B, 0x4B, 0x4D, 0x21, 0x1E, 0x11, 0x39, 0x30,
+    0x0F, 0x2E, 0x1F, 0x32, 0x20, 0x28, 0x3B, 0x23, 0x19, 0x31, 0x0B, 0x01, 0x12, 0x10, 0x54};
+
+// Entry 29 - p serves the code at position p; entry 0 is also every unknown key.
+constexpr std::array<CommandHandler, 30> mainHandlers{
+    beepCommand,       // 0x54 Shift+F1, and unknown keys
+    beepCommand,       // 0x10 Q: exit menu
+    beepCommand,       // 0x12 E: exit menu
+    beepCommand,       // 0x01 Esc: exit menu
+    zeroPrefix,        // 0x0B 0
+    cycleNotesMode,    // 0x31 N
+    pictureCommand,    // 0x19 P
+    helpCommand,       // 0x23 H
+    helpCommand,       // 0x3B F1
+    beepCommand,       // 0x28 ': plain characters
+    beepCommand,       // 0x20 D: colour editor
+    beepCommand,       // 0x32 M: margins
+    beepCommand,       // 0x1F S: save the configuration
+    beepCommand,       // 0x2E C: copy
+    returnToPrevious,  // 0x0F Tab
+    beepCommand,       // 0x30 B: bookmark menu
+    beepCommand,       // 0x39 Space: automatic scrolling
+    beepCommand,       // 0x11 W: position line
+    beepCommand,       // 0x1E A: find again
+    beepCommand,       // 0x21 F: find
+    beepCommand,       // 0x4D Right: go-to menu
+    beepCommand,       // 0x4B Left: go-to menu
+    beepCommand,       // 0x2B \: bookmark picker
+    beepCommand,       // 0x22 G: go-to menu
+    chapterEnd,        // 0x4F End
+    chapterStart,      // 0x47 Home
+    lineBack,          // 0x48 Up
+    lineForward,       // 0x50 Down
+    pageForward,       // 0x51 PgDn
+    pageBack,          // 0x49 PgUp
+};
+
+constexpr KeyTable mainTable{mainScanCodes, mainHandlers};
+
+// The position before the picture is shown again once the help page is composed anew.
+CommandOutcome returnFromPicture(Reader& reader) {
+  endHelpPage(reader);
+  PositionMemory& memory = reader.commands.positions;
+  loadPosition(reader, memory.slots[memory.previous]);
+  std::swap(memory.current, memory.previous);
+  return redisplayAtTop(reader, true);
+}
+
+CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
+  while (true) {
+    switch (outcome.kind) {
+      case OutcomeKind::Resume:
+        return CommandLoopResult::Continue;
+      case OutcomeKind::Exit:
+        reader.commands.exitCode = outcome.exitCode;
+        return CommandLoopResult::Exit;
+      case OutcomeKind::Chain:
+        outcome = dispatchKey(reader, outcome.chainedKey);
+        break;
+      case OutcomeKind::Stay:
+        outcome = dispatchKey(reader, waitEvent(reader));
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+CommandHandler lookupKey(const KeyTable& table, std::uint8_t scanCode) {
+  const std::size_t count = table.scanCodes.size();
+  for (std::size_t p = 0; p < count; ++p) {
+    if (table.scanCodes[p] == scanCode) return table.handlers[count - 1 - p];
+  }
+  return table.handlers[0];
+}
+
+const KeyTable& mainKeyTable() { return mainTable; }
+
+CommandOutcome dispatchKey(Reader& reader, KeyEvent key) { return lookupKey(mainTable, key.scanCode)(reader, key); }
+
+CommandOutcome beepCommand(Reader& reader, KeyEvent) {
+  beep(reader);
+  return CommandOutcome::stay();
+}
+
+CommandLoopResult runCommand(Reader& reader) {
+  CommandState& commands = reader.commands;
+  if (commands.pendingCommand != 0) {
+    const std::uint8_t pending = commands.pendingCommand;
+    commands.pendingCommand = 0;
+    if (pending != 1) return runOutcomes(reader, dispatchKey(reader, KeyEvent{pending, 0}));
+  }
+  if (commands.titleStage == 1) {
+    titleHandOver(reader);
+    reader.layout.screen.rowsOnScreen = 0;
+    reader.layout.relayoutRequested = true;
+    if (reader.book.picture.present) return runOutcomes(reader, dispatchKey(reader, KeyEvent{0x19, 0}));
+    return CommandLoopResult::Continue;
+  }
+  if (commands.titleStage == 2) return runOutcomes(reader, returnFromPicture(reader));
+  return runOutcomes(reader, CommandOutcome::stay());
+}
+
+}  // namespace txr

@@ -1,0 +1,22 @@
+// The two remembered positions behind every jump, and the redisplay of the screen from its
+// top position that follows every change of how the screen looks.
+#pragma once
+
+#include "commands/command_state.h"
+#include "commands/dispatcher.h"
+
+namespace txr {
+
+struct Reader;
+
+PositionRecord currentPosition(const Reader& reader);
+// Keeps the current top position in the current slot and swaps the references, so that the
+// previous reference names the position before the jump.
+void rememberPosition(Reader& reader);
+// Makes a remembered position the top again, with its notes mode and margins.
+void loadPosition(Reader& reader, const PositionRecord& position);
+// Lays the screen out again from its top line start.
+CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest);
+CommandOutcome returnToPrevious(Reader& reader, KeyEvent key);
+
+}  // namespace txr

@@ -1,0 +1,370 @@
+// Composition happens in the one row buffer; a finished line is aligned in a copy and
+// written to the screen, or only counted while a positioning hides it.
+#include "layout/line_composer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "commands/dispatcher.h"
+#include "layout/formatting_codes.h"
+#include "layout/notes.h"
+#include "layout/positioning.h"
+#include "layout/screen_model.h"
+#include "layout/token_interpreter.h"
+#include "startup/reader.h"
+
+namespace txr {
+namespace {
+
+using namespace line_flags;
+using namespace style_bits;
+
+constexpr ScreenCell poetryIndentCell = makeCell(' ', attributes::Poetry);
+constexpr std::uint8_t lineCharacter = 0xC4;  // rules and the long part of a dash
+
+std::uint8_t remainingHere(const ComposerState& composer) {
+  return static_cast<std::uint8_t>(composer.currentText.size() - composer.currentByte);
+}
+
+void updateRunLimit(ComposerState& composer, int runStart) {
+  composer.runLimit = std::min(runStart + composer.textWidth, static_cast<int>(rowBufferCells));
+}
+
+void setBreak(Reader& reader, int breakCell, int runStart, LineStart next) {
+  ComposerState& composer = reader.layout.composer;
+  composer.breakPoint = BreakPoint{breakCell, next, true};
+  updateRunLimit(composer, runStart);
+}
+
+void clearBreak(ComposerState& composer) {
+  composer.breakPoint.valid = false;
+  updateRunLimit(composer, composer.textStart);
+}
+
+// The record of the row the composer works on next: the row below the last shown one, or
+// record 25 while the screen scrolls by itself.
+LineStart& nextRowRecord(Reader& reader) {
+  ScreenState& screen = reader.layout.screen;
+  const unsigned row = reader.commands.readerMode == ReaderMode::AutoScroll ? screenRows : screen.rowsOnScreen;
+  return screen.lineStarts[std::min(row, screenRows)];
+}
+
+void beginContinuationLine(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  reader.layout.formatState |= ContinuationLine;
+  nextRowRecord(reader).formatState |= ContinuationLine;
+  do {
+    composer.rowBuffer[composer.writePos++] = poetryIndentCell;
+  } while (composer.writePos < composer.continuationIndentEnd && composer.writePos < static_cast<int>(rowBufferCells));
+}
+
+// A wrapped verse line continues four cells right of where the verse's text begins, past an
+// opening quotation mark. The composed (unaligned) row is measured, so that a line shown and
+// the same line hidden by a positioning leave the same indent.
+void measureHangingIndent(Reader& reader, int cellCount) {
+  ComposerState& composer = reader.layout.composer;
+  if ((reader.layout.formatState & ContinuationLine) == 0) {
+    int p = composer.textStart;
+    const int end = composer.textStart + cellCount;
+    while (p < end && cellCharacter(composer.rowBuffer[p]) == ' ') ++p;
+    if (p < end) {
+      const std::uint8_t c = cellCharacter(composer.rowBuffer[p]);
+      if (c == 0x22 || c == 0x60 || c == codes::OpeningQuote) ++p;
+    }
+    composer.continuationIndentEnd = cellCount == 0 ? composer.textStart + 4 : p + 4;
+  }
+  reader.layout.formatState &= static_cast<FormatState>(~ContinuationLine);
+}
+
+LayoutFlow emitLine(Reader& reader, int cellCount) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  auto& row = composer.shownRow;
+  std::copy_n(composer.rowBuffer.begin() + composer.textStart, cellCount, row.begin());
+  int shift = 0;
+  if (layout.formatState & CentreLine) {
+    shift = (composer.textWidth - cellCount) / 2;
+    layout.formatState &= static_cast<FormatState>(~CentreLine);
+  } else if (layout.formatState & RightAlignLine) {
+    shift = composer.textWidth - cellCount;
+    layout.formatState &= static_cast<FormatState>(~RightAlignLine);
+  }
+  if (shift > 0) {
+    std::memmove(row.data() + shift, row.data(), static_cast<std::size_t>(cellCount) * sizeof(ScreenCell));
+    std::fill_n(row.begin(), shift, blankCell);
+  }
+  if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
+  putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
+  nextRowRecord(reader) = composer.breakPoint.next;
+  if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {
+    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+  }
+  return LayoutFlow::Continue;
+}
+
+void carryOver(Reader& reader, LineEnd lineEnd) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  int from = composer.breakPoint.breakCell + 1;
+  const int oldWritePos = composer.writePos;
+  if (from < oldWritePos && cellCharacter(composer.rowBuffer[from]) == ' ') ++from;
+  composer.writePos = composer.textStart;
+  const bool poetry = layout.formatState & PoetryStyle;
+  composer.carriedText = from < oldWritePos;
+  if (from < oldWritePos) {
+    if (poetry) beginContinuationLine(reader);
+    const int length = std::min(oldWritePos - from, static_cast<int>(rowBufferCells) - composer.writePos);
+    std::memmove(composer.rowBuffer.data() + composer.writePos, composer.rowBuffer.data() + from,
+                 static_cast<std::size_t>(length) * sizeof(ScreenCell));
+    composer.writePos += length;
+    if (lineEnd == LineEnd::SpaceOverrun) {
+      // The carried text ends with the space just placed: the break before it leads to the
+      // byte being applied, not to the line just finished.
+      setBreak(reader, composer.writePos - 2, composer.writePos, lineStartHere(reader));
+    } else {
+      composer.breakPoint.breakCell = composer.writePos - 2;
+      clearBreak(composer);
+    }
+    return;
+  }
+  const bool appliedBreak = composer.currentByte < composer.currentText.size() &&
+                            (composer.currentText[composer.currentByte] == codes::ParagraphBreak ||
+                             composer.currentText[composer.currentByte] == codes::LineBreak);
+  if (poetry && !appliedBreak) {
+    beginContinuationLine(reader);
+  } else {
+    layout.formatState &= static_cast<FormatState>(~ContinuationLine);
+    nextRowRecord(reader).formatState &= static_cast<FormatState>(~ContinuationLine);
+  }
+  composer.breakPoint.breakCell = composer.writePos;
+  clearBreak(composer);
+}
+
+LayoutFlow finishLine(Reader& reader, LineEnd lineEnd) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  if (!composer.breakPoint.valid && lineEnd != LineEnd::Fits && lineEnd != LineEnd::SpaceAtLimit) {
+    // An overrun with no break opportunity on the line: end it at the limit.
+    composer.breakPoint.breakCell = std::min(composer.writePos, composer.textLimit) - 1;
+    composer.breakPoint.next = lineStartHere(reader);
+  }
+  applyAlignmentRules(reader, lineEnd);
+  ++composer.linesComposed;
+  const int cellCount = std::clamp(composer.breakPoint.breakCell - composer.textStart + 1, 0, composer.textWidth);
+  if (composer.linesToHide > 0) {
+    --composer.linesToHide;
+    if (layout.positioning.alignMode == AlignMode::CountToTarget) {
+      const LayoutFlow flow = countDecision(reader);
+      if (flow != LayoutFlow::Continue) return flow;
+    }
+    if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
+    layout.formatState &= static_cast<FormatState>(~(CentreLine | RightAlignLine));
+    layout.screen.lineStarts[0] = composer.breakPoint.next;
+  } else {
+    const LayoutFlow flow = emitLine(reader, cellCount);
+    if (flow != LayoutFlow::Continue) return flow;
+    if (layout.relayoutRequested) return LayoutFlow::Restart;
+  }
+  carryOver(reader, lineEnd);
+  return LayoutFlow::Continue;
+}
+
+// A run with no break opportunity would pass the text width: end the line at the last
+// opportunity, or at the limit when the line has none.
+LayoutFlow breakLongRun(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  if (composer.breakPoint.valid) return finishLine(reader, LineEnd::EndOverrun);
+  const int breakCell = std::min(composer.writePos, composer.textLimit) - 1;
+  setBreak(reader, breakCell, breakCell + 1, lineStartHere(reader));
+  return finishLine(reader, LineEnd::Fits);
+}
+
+LayoutFlow drawnLine(Reader& reader, auto&& fill) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  for (int i = 0; i < composer.textWidth; ++i) composer.rowBuffer[composer.textStart + i] = fill(i);
+  composer.writePos = composer.textLimit;
+  layout.formatState &= static_cast<FormatState>(~(CentreLine | RightAlignLine));
+  const LayoutFlow flow = endLine(reader);
+  composer.writePos = composer.textStart;
+  return flow;
+}
+
+}  // namespace
+
+void setTextGeometry(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  const int left = std::min<int>(reader.settings.leftMargin, maxMargin);
+  const int right = std::min<int>(reader.settings.rightMargin, maxMargin);
+  composer.textWidth = static_cast<int>(screenColumns) - left - right;
+  composer.textStart = left;
+  composer.textLimit = left + composer.textWidth;
+  composer.continuationIndentEnd = left + 4;
+  composer.writePos = left;
+  composer.breakPoint.breakCell = left;
+  clearBreak(composer);
+  composer.rowBuffer.fill(blankCell);
+}
+
+LineStart lineStartHere(const Reader& reader) {
+  return LineStart{reader.layout.tokenNumber, remainingHere(reader.layout.composer), reader.layout.formatState};
+}
+
+LayoutFlow putCell(Reader& reader, ScreenCell cell) {
+  ComposerState& composer = reader.layout.composer;
+  while (composer.writePos >= composer.runLimit) {
+    const LayoutFlow flow = breakLongRun(reader);
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  composer.rowBuffer[composer.writePos++] = cell;
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow placeSpace(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  while (composer.writePos >= static_cast<int>(rowBufferCells)) {
+    const LayoutFlow flow = breakLongRun(reader);
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  const int space = composer.writePos;
+  composer.rowBuffer[composer.writePos++] = blankCell;
+  if (composer.writePos < composer.textLimit) {
+    setBreak(reader, space - 1, space + 1, lineStartHere(reader));
+    return LayoutFlow::Continue;
+  }
+  if (composer.writePos == composer.textLimit || space == composer.textLimit) {
+    setBreak(reader, space - 1, space + 1, lineStartHere(reader));
+    return finishLine(reader, LineEnd::SpaceAtLimit);
+  }
+  return finishLine(reader, LineEnd::SpaceOverrun);
+}
+
+LayoutFlow markBreakAfter(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  if (composer.writePos > composer.textLimit) return finishLine(reader, LineEnd::HyphenOverrun);
+  setBreak(reader, composer.writePos - 1, composer.writePos, lineStartHere(reader));
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow endLine(Reader& reader) {
+  ComposerState& composer = reader.layout.composer;
+  if (composer.writePos <= composer.textLimit) {
+    setBreak(reader, composer.writePos - 1, composer.writePos, lineStartHere(reader));
+    return finishLine(reader, LineEnd::Fits);
+  }
+  return finishLine(reader, LineEnd::EndOverrun);
+}
+
+LayoutFlow lineBreak(Reader& reader) {
+  NotesState& notes = reader.layout.notes;
+  if (notes.noteBreakToken != 0) {
+    const std::uint32_t token = notes.noteBreakToken;
+    notes.noteBreakToken = 0;
+    if (token == reader.layout.tokenNumber) return LayoutFlow::Continue;
+  }
+  const LayoutFlow flow = endLine(reader);
+  if (flow != LayoutFlow::Continue) return flow;
+  if (reader.layout.composer.writePos != reader.layout.composer.textStart) return endLine(reader);
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow paragraphBreak(Reader& reader) {
+  LayoutFlow flow = lineBreak(reader);
+  for (int i = 0; i < 3 && flow == LayoutFlow::Continue; ++i) flow = putCell(reader, blankCell);
+  return flow;
+}
+
+LayoutFlow horizontalRule(Reader& reader) {
+  return drawnLine(reader, [](int) { return makeCell(lineCharacter, attributes::Italics); });
+}
+
+LayoutFlow starLine(Reader& reader) {
+  const int width = reader.layout.composer.textWidth;
+  auto isStar = [width](int position) {
+    if (width % 2 == 1) {
+      const int centre = (width - 1) / 2;
+      const int distance = position < centre ? centre - position : position - centre;
+      return distance >= 5 && (distance - 5) % 10 == 0;
+    }
+    const int half = width / 2;
+    if (position < half) return half - position >= 5 && (half - position - 5) % 9 == 0;
+    return position - half >= 4 && (position - half - 4) % 9 == 0;
+  };
+  return drawnLine(reader, [&isStar](int i) { return makeCell(isStar(i) ? '*' : ' ', attributes::Italics); });
+}
+
+LayoutFlow dash(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  if (composer.writePos > composer.textStart &&
+      cellCharacter(composer.rowBuffer[composer.writePos - 1]) == codes::Dash) {
+    composer.rowBuffer[composer.writePos - 1] =
+        static_cast<ScreenCell>((composer.rowBuffer[composer.writePos - 1] & 0xFF00) | lineCharacter);
+  }
+  const int start = composer.writePos;
+  for (const std::uint8_t c : {lineCharacter, codes::Dash}) {
+    const LayoutFlow flow = putCell(reader, makeCell(c, layout.currentAttribute));
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  // A long run was broken inside the dash: its break opportunities no longer apply.
+  if (composer.writePos != start + 2) return LayoutFlow::Continue;
+  const std::uint8_t before = start > composer.textStart ? cellCharacter(composer.rowBuffer[start - 1]) : 0;
+  const bool lastByte = composer.currentByte + 1 >= composer.currentText.size();
+  const bool nextNoBreak = !lastByte && isNoBreakBefore(composer.currentText[composer.currentByte + 1]);
+  const bool afterPunctuation = before == ';' || before == ',' || before == ':' || before == '.' || before == '!' ||
+                                before == '?' || before == codes::OpeningQuote;
+  if (composer.writePos > composer.textLimit || afterPunctuation) {
+    if (start <= composer.textLimit && !nextNoBreak && before != codes::OpeningQuote) {
+      setBreak(reader, start - 1, start, lineStartHere(reader));
+    }
+  } else if (!nextNoBreak) {
+    LineStart next = lineStartHere(reader);
+    --next.charsRemaining;
+    setBreak(reader, composer.writePos - 1, composer.writePos, next);
+  }
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow fourSpaces(Reader& reader) {
+  LayoutFlow flow = LayoutFlow::Continue;
+  for (int i = 0; i < 4 && flow == LayoutFlow::Continue; ++i) {
+    flow = putCell(reader, makeCell(' ', reader.layout.currentAttribute));
+  }
+  return flow;
+}
+
+LayoutFlow resumeLayout(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  layout.relayoutRequested = false;
+  composer.writePos = composer.textStart;
+  clearBreak(composer);
+  if ((layout.formatState & ContinuationLine) && (layout.formatState & PoetryStyle)) beginContinuationLine(reader);
+  if (composer.pendingRemainder.empty()) return LayoutFlow::Continue;
+  const std::span<const std::uint8_t> rest = composer.pendingRemainder;
+  composer.pendingRemainder = {};
+  composer.currentText = rest;
+  composer.currentByte = 0;
+  switch (rest[0]) {
+    case ' ':
+    case '-':
+      return applyMarkString(reader, rest, 1);
+    case codes::LineBreak:
+    case codes::Rule:
+    case codes::StarLine:
+      layout.formatState &= static_cast<FormatState>(~(CentreLine | RightAlignLine));
+      return applyMarkString(reader, rest, 1);
+    case codes::ParagraphBreak: {
+      layout.formatState &= static_cast<FormatState>(~(CentreLine | RightAlignLine));
+      LayoutFlow flow = LayoutFlow::Continue;
+      for (int i = 0; i < 3 && flow == LayoutFlow::Continue; ++i) flow = putCell(reader, blankCell);
+      return flow == LayoutFlow::Continue ? applyMarkString(reader, rest, 1) : flow;
+    }
+    case codes::Dash:
+      return applyMarkString(reader, rest, 0);
+    default:
+      return placeWord(reader, rest, false);
+  }
+}
+
+}  // namespace txr

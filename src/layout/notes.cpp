@@ -1,0 +1,147 @@
+// A note opens at one note code and closes at the next. Hidden notes are passed over token
+// by token, with the positioning still following every token inside them.
+#include "layout/notes.h"
+
+#include <algorithm>
+#include <array>
+
+#include "layout/checkpoint_seek.h"
+#include "layout/formatting_codes.h"
+#include "layout/line_composer.h"
+#include "layout/positioning.h"
+#include "startup/reader.h"
+
+namespace txr {
+namespace {
+
+using namespace line_flags;
+using namespace style_bits;
+
+constexpr std::array<std::uint8_t, 6> markerLabel{'<', 'N', 'o', 't', 'e', '>'};
+constexpr std::array<std::uint8_t, 6> openingLabel{'<', 'N', 'o', 't', 'e', ':'};
+
+LayoutFlow placeLabel(Reader& reader, std::span<const std::uint8_t> label, std::uint8_t attribute) {
+  for (const std::uint8_t c : label) {
+    const LayoutFlow flow = putCell(reader, makeCell(c, attribute));
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  return LayoutFlow::Continue;
+}
+
+void restoreSavedState(Reader& reader) {
+  reader.layout.formatState = reader.layout.notes.noteSavedState;
+  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
+}
+
+// The positioning checks for a token consumed inside a hidden note.
+LayoutFlow followHiddenToken(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  ComposerState& composer = layout.composer;
+  const std::uint32_t n = layout.tokenNumber;
+  if (positioning.seekMode == SeekMode::AwaitLineAtToken && n == positioning.target.tokenNumber) {
+    composer.linesToHide = 1;
+    layout.formatState &= static_cast<FormatState>(~ContinuationLine);
+    positioning.seekMode = SeekMode::AwaitHighlight;
+  }
+  if (positioning.seekMode == SeekMode::AwaitHighlight && n == positioning.highlightToken) {
+    // The found word is inside this hidden note: show notes in full and position again.
+    reader.settings.notesMode = notesShown;
+    seekCheckpoint(reader, positioning.checkpointInUse, true);
+    positioning.seekMode = SeekMode::AwaitLineAtToken;
+    composer.linesToHide = hideUntilTarget;
+    layout.screen.rowsOnScreen = 0;
+    return LayoutFlow::Restart;
+  }
+  if (positioning.seekMode == SeekMode::AwaitTarget && n == positioning.target.tokenNumber) {
+    if (positioning.noteTopResync) {
+      positioning.noteTopResync = false;
+      positioning.seekMode = SeekMode::Idle;
+      positioning.relayoutHideOne = false;
+      composer.linesToHide = 0;
+    } else if (positioning.pageBackActive) {
+      positioning.alignMode = AlignMode::CountToTarget;
+    } else {
+      positioning.alignMode = AlignMode::AlignToTarget;
+      positioning.seekMode = SeekMode::Idle;
+      positioning.relayoutHideOne = false;
+      composer.linesToHide = 0;
+    }
+  }
+  return LayoutFlow::Continue;
+}
+
+// Consumes tokens up to the closing note code and leaves the composer on it, so that the
+// mark string goes on with the bytes after it.
+LayoutFlow skipNote(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  while (true) {
+    const Token token = decodeNextToken(reader.cursor, reader.book);
+    const std::span<const std::uint8_t> text = wordText(reader.book, wordNumberOf(reader.book, token));
+    ++layout.tokenNumber;
+    if (layout.positioning.seekMode != SeekMode::Idle) {
+      const LayoutFlow flow = followHiddenToken(reader);
+      if (flow != LayoutFlow::Continue) return flow;
+    }
+    if (text.size() == 1 && text[0] == codes::EndOfBook) {
+      // A note left open at the end of the book ends there.
+      restoreSavedState(reader);
+      composer.currentText = text;
+      composer.currentByte = 0;
+      return endOfBookReached(reader);
+    }
+    const auto close = std::find(text.begin(), text.end(), codes::Note);
+    if (close != text.end()) {
+      composer.currentText = text;
+      composer.currentByte = static_cast<std::size_t>(close - text.begin());
+      restoreSavedState(reader);
+      return LayoutFlow::Continue;
+    }
+  }
+}
+
+LayoutFlow openNote(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  NotesState& notes = layout.notes;
+  composer.glueNext = true;
+  notes.noteSavedState = layout.formatState;
+  layout.formatState = static_cast<FormatState>((layout.formatState | NoteStyle) & ~(ItalicsStyle | QuotationStyle));
+  layout.currentAttribute = attributeForStyles(layout.formatState);
+  const std::uint8_t mode = reader.settings.notesMode;
+  if (mode == notesHidden || mode == notesMarked) {
+    if (mode == notesMarked) {
+      const LayoutFlow flow = placeLabel(reader, markerLabel, attributes::Marker);
+      if (flow != LayoutFlow::Continue) return flow;
+    }
+    return skipNote(reader);
+  }
+  layout.formatState &= static_cast<FormatState>(~CentreLine);
+  LayoutFlow flow = placeLabel(reader, openingLabel, attributes::NoteLabel);
+  if (flow != LayoutFlow::Continue) return flow;
+  composer.glueNext = false;
+  notes.noteBreakPending = true;
+  const bool breakBeforeSpace =
+      composer.writePos == composer.textLimit - 1 || composer.writePos == composer.textLimit;
+  const std::uint32_t token = layout.tokenNumber;
+  flow = placeSpace(reader);
+  notes.noteBreakPending = false;
+  if (flow == LayoutFlow::Continue && breakBeforeSpace) notes.noteBreakToken = token;
+  return flow;
+}
+
+LayoutFlow closeNote(Reader& reader) {
+  const LayoutFlow flow = putCell(reader, makeCell('>', attributes::NoteLabel));
+  restoreSavedState(reader);
+  return flow;
+}
+
+}  // namespace
+
+LayoutFlow noteCode(Reader& reader) {
+  if (reader.layout.formatState & NoteStyle) return closeNote(reader);
+  return openNote(reader);
+}
+
+}  // namespace txr

@@ -1,0 +1,189 @@
+// Every backward move is a seek to a checkpoint and a silent forward layout: this decides,
+// token by token and line by line, where the shown screen begins.
+#include "layout/positioning.h"
+
+#include "commands/dispatcher.h"
+#include "layout/checkpoint_seek.h"
+#include "layout/formatting_codes.h"
+#include "layout/line_composer.h"
+#include "layout/screen_model.h"
+#include "startup/reader.h"
+
+namespace txr {
+namespace {
+
+using namespace line_flags;
+using namespace style_bits;
+
+bool isCodeByte(std::uint8_t byte) { return byte >= 0xC0 && byte <= 0xCF; }
+
+// A positioning that has met its target leaves no marker behind for the next one.
+void clearRelayoutMarkers(PositioningState& positioning) {
+  positioning.relayoutInNote = false;
+  positioning.relayoutContinuation = false;
+  positioning.relayoutHideOne = false;
+  positioning.noteTopResync = false;
+}
+
+// The margins have changed with the top inside a shown note: the new screen begins exactly
+// at the old top byte of the current token.
+LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  ComposerState& composer = layout.composer;
+  LineStart& top = layout.screen.lineStarts[0];
+  top.tokenNumber = layout.tokenNumber;
+  const std::size_t remaining = std::min<std::size_t>(positioning.target.charsRemaining, text.size());
+  std::size_t targetByte = text.size() - remaining;
+  const bool inNote = positioning.target.formatState & NoteStyle;
+  for (std::size_t i = 0; i < targetByte && inNote; ++i) {
+    if (text[i] == codes::Note) layout.notes.noteSavedState = layout.formatState;
+  }
+  if (inNote && targetByte < text.size() && text[targetByte] == codes::Note) {
+    layout.notes.noteSavedState = layout.formatState;
+    ++targetByte;
+  }
+  composer.pendingRemainder = text.subspan(targetByte);
+  top.charsRemaining = static_cast<std::uint8_t>(composer.pendingRemainder.size());
+  layout.formatState = positioning.target.formatState;
+  top.formatState = positioning.target.formatState;
+  layout.currentAttribute = attributeForStyles(layout.formatState);
+  layout.screen.rowsOnScreen = 0;
+  composer.linesToHide = 0;
+  clearRelayoutMarkers(positioning);
+  return LayoutFlow::Restart;
+}
+
+void reachTarget(Reader& reader) {
+  PositioningState& positioning = reader.layout.positioning;
+  ComposerState& composer = reader.layout.composer;
+  positioning.alignMode = AlignMode::AlignToTarget;
+  composer.linesToHide = 0;
+  if (positioning.relayoutHideOne && !positioning.relayoutContinuation) composer.linesToHide = 1;
+  clearRelayoutMarkers(positioning);
+}
+
+}  // namespace
+
+LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  const std::uint32_t n = layout.tokenNumber;
+  switch (positioning.seekMode) {
+    case SeekMode::Idle:
+      return LayoutFlow::Continue;
+    case SeekMode::AwaitLineAtToken:
+      if (n != positioning.target.tokenNumber) return LayoutFlow::Continue;
+      layout.composer.linesToHide = 1;
+      layout.formatState &= static_cast<FormatState>(~ContinuationLine);
+      positioning.seekMode = SeekMode::AwaitHighlight;
+      [[fallthrough]];
+    case SeekMode::AwaitHighlight:
+      if (n >= positioning.highlightToken && !text.empty() && !isCodeByte(text[0])) {
+        positioning.savedAttribute = layout.currentAttribute;
+        layout.currentAttribute = attributes::Marker;
+        positioning.seekMode = SeekMode::Highlighting;
+      }
+      return LayoutFlow::Continue;
+    case SeekMode::Highlighting:
+      layout.currentAttribute = positioning.savedAttribute;
+      positioning.seekMode = SeekMode::Idle;
+      return LayoutFlow::Continue;
+    case SeekMode::AwaitTarget:
+      if (n < positioning.target.tokenNumber) return LayoutFlow::Continue;
+      if (positioning.pageBackActive) {
+        positioning.alignMode = AlignMode::CountToTarget;
+        return LayoutFlow::Continue;
+      }
+      positioning.seekMode = SeekMode::Idle;
+      if (positioning.relayoutInNote) return restartInsideNote(reader, text);
+      reachTarget(reader);
+      return LayoutFlow::Continue;
+  }
+  return LayoutFlow::Continue;
+}
+
+void applyAlignmentRules(Reader& reader, LineEnd lineEnd) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  if (positioning.alignMode != AlignMode::AlignToTarget) return;
+  const ComposerState& composer = layout.composer;
+  const LineStart here = lineStartHere(reader);
+  bool hide = false;
+  switch (lineEnd) {
+    case LineEnd::SpaceAtLimit:
+    case LineEnd::SpaceOverrun:
+      // The line ends at the space after an opening note label: that label's line start
+      // points one byte past the note code.
+      if (layout.notes.noteBreakPending && here.charsRemaining - 1 == positioning.target.charsRemaining) {
+        ++positioning.target.charsRemaining;
+      }
+      [[fallthrough]];
+    case LineEnd::Fits:
+      hide = here.tokenNumber <= positioning.target.tokenNumber &&
+             here.charsRemaining != positioning.target.charsRemaining;
+      break;
+    case LineEnd::EndOverrun:
+      hide = composer.breakPoint.next.tokenNumber != positioning.target.tokenNumber;
+      break;
+    case LineEnd::HyphenOverrun:
+      hide = false;
+      break;
+  }
+  if (hide) {
+    ++layout.composer.linesToHide;
+  } else {
+    positioning.alignMode = AlignMode::Normal;
+  }
+}
+
+LayoutFlow countDecision(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  ComposerState& composer = layout.composer;
+  const LineStart& next = composer.breakPoint.next;
+  const bool reached = positioning.endOfBook || next.tokenNumber > positioning.target.tokenNumber ||
+                       (next.tokenNumber == positioning.target.tokenNumber &&
+                        next.charsRemaining <= positioning.target.charsRemaining);
+  if (!reached) return LayoutFlow::Continue;
+  positioning.alignMode = AlignMode::Normal;
+  const std::uint16_t counted = composer.linesComposed;
+  if (counted >= screenRows) {
+    positioning.pageBackActive = false;
+    positioning.seekMode = SeekMode::Idle;
+    composer.linesToHide = static_cast<std::uint16_t>(counted - screenRows);
+    seekCheckpoint(reader, positioning.checkpointInUse, true);
+    layout.screen.rowsOnScreen = 0;
+  } else if (positioning.checkpointInUse > 1) {
+    --positioning.checkpointInUse;
+    seekCheckpoint(reader, positioning.checkpointInUse, true);
+  } else {
+    positioning.pageBackActive = false;
+    seekCheckpoint(reader, 1, true);
+    positioning.seekMode = SeekMode::Idle;
+    composer.linesToHide = 0;
+    layout.screen.rowsOnScreen = 0;
+  }
+  return LayoutFlow::Restart;
+}
+
+LayoutFlow endOfBookReached(Reader& reader) {
+  LayoutState& layout = reader.layout;
+  PositioningState& positioning = layout.positioning;
+  positioning.endOfBook = true;
+  if (positioning.alignMode == AlignMode::CountToTarget) {
+    ++layout.composer.linesComposed;
+    return countDecision(reader);
+  }
+  LayoutFlow flow = endLine(reader);
+  // Text carried past the last break still gets a line of its own, as at a line break.
+  if (flow == LayoutFlow::Continue && layout.composer.carriedText) flow = endLine(reader);
+  if (flow != LayoutFlow::Continue) return flow;
+  if (reader.commands.readerMode != ReaderMode::AutoScroll) blankRemainingRows(reader);
+  while (!layout.relayoutRequested) {
+    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+  }
+  return LayoutFlow::Restart;
+}
+
+}  // namespace txr

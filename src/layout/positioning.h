@@ -1,0 +1,24 @@
+// The positioning machinery behind every backward move, jump and redisplay: the per-token
+// step that waits for a target, the alignment rules at each line end, the page-back count
+// and the end of the book.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "layout/layout_flow.h"
+
+namespace txr {
+
+struct Reader;
+
+LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text);
+// Decides, while a line-back alignment runs, whether the line now ending stays hidden.
+void applyAlignmentRules(Reader& reader, LineEnd lineEnd);
+// At the end of a hidden line during a page-back count: seeks again once the target is met.
+LayoutFlow countDecision(Reader& reader);
+// The end code: marks the end of the book, ends the last line and waits for a command that
+// moves elsewhere.
+LayoutFlow endOfBookReached(Reader& reader);
+
+}  // namespace txr

@@ -1,0 +1,143 @@
+// Token dispatch on the first byte; inside a mark string each byte acts by the mark table.
+#include "layout/token_interpreter.h"
+
+#include "layout/formatting_codes.h"
+#include "layout/line_composer.h"
+#include "layout/notes.h"
+#include "layout/positioning.h"
+#include "startup/reader.h"
+
+namespace txr {
+namespace {
+
+using namespace line_flags;
+using namespace style_bits;
+
+std::uint8_t swapLetterCase(std::uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 0x20);
+  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte + 0x20);
+  return byte;
+}
+
+void toggleStyle(Reader& reader, FormatState style) {
+  reader.layout.formatState ^= style;
+  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
+}
+
+LayoutFlow applyMarkByte(Reader& reader, std::uint8_t byte) {
+  LayoutState& layout = reader.layout;
+  switch (byte) {
+    case '.':
+    case '?':
+    case '!':
+      layout.formatState |= SentenceStart;
+      return putCell(reader, makeCell(byte, layout.currentAttribute));
+    case ' ':
+      return placeSpace(reader);
+    case codes::CentreLine:
+      layout.formatState |= CentreLine;
+      return LayoutFlow::Continue;
+    case codes::RightAlign:
+      layout.formatState |= RightAlignLine;
+      return LayoutFlow::Continue;
+    case '-': {
+      const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
+      return flow == LayoutFlow::Continue ? markBreakAfter(reader) : flow;
+    }
+    case codes::Italics:
+      toggleStyle(reader, ItalicsStyle);
+      return LayoutFlow::Continue;
+    case codes::Poetry:
+      toggleStyle(reader, PoetryStyle);
+      return LayoutFlow::Continue;
+    case codes::Quotation:
+      toggleStyle(reader, QuotationStyle);
+      return LayoutFlow::Continue;
+    case codes::ResetFormat:
+      layout.formatState = seekFormatState;
+      return LayoutFlow::Continue;
+    case codes::Note:
+      return noteCode(reader);
+    case codes::Rule:
+      return horizontalRule(reader);
+    case codes::StarLine:
+      return starLine(reader);
+    case codes::ParagraphBreak:
+      return paragraphBreak(reader);
+    case codes::LineBreak:
+      return lineBreak(reader);
+    case codes::FourSpaces:
+      return fourSpaces(reader);
+    case codes::Dash:
+      return dash(reader);
+    default:
+      return putCell(reader, makeCell(byte, layout.currentAttribute));
+  }
+}
+
+}  // namespace
+
+LayoutFlow placeWord(Reader& reader, std::span<const std::uint8_t> text, bool spaceBefore) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  composer.currentText = text;
+  composer.currentByte = 0;
+  if (spaceBefore && composer.writePos != composer.textStart && !composer.glueNext) {
+    const LayoutFlow flow = placeSpace(reader);
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  const Capitalisation capitals = capitalisationFor(layout.formatState);
+  layout.formatState &= static_cast<FormatState>(~capitals.flagsCleared);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    composer.currentByte = i;
+    std::uint8_t byte = text[i];
+    if (capitals.lowerAll) {
+      if (i > 0 || byte >= 0x61) byte = static_cast<std::uint8_t>(byte - 0x20);
+    } else if (i == 0 && capitals.invertFirst) {
+      byte = swapLetterCase(byte);
+    }
+    const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  composer.glueNext = false;
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow applyMarkString(Reader& reader, std::span<const std::uint8_t> text, std::size_t first) {
+  ComposerState& composer = reader.layout.composer;
+  composer.currentText = text;
+  composer.currentByte = first;
+  // The note code may move the layout to a later token; the loop follows the composer.
+  while (composer.currentByte < composer.currentText.size()) {
+    const LayoutFlow flow = applyMarkByte(reader, composer.currentText[composer.currentByte]);
+    composer.glueNext = true;
+    if (flow != LayoutFlow::Continue) return flow;
+    ++composer.currentByte;
+  }
+  return LayoutFlow::Continue;
+}
+
+LayoutFlow interpretToken(Reader& reader, std::span<const std::uint8_t> text) {
+  if (text.empty()) return LayoutFlow::Continue;
+  const std::uint8_t first = text[0];
+  if (isWordLike(first)) return placeWord(reader, text, true);
+  if (text.size() == 1) {
+    LayoutState& layout = reader.layout;
+    if (first == codes::CaseMark) {
+      layout.formatState |= CaseMark;
+      return LayoutFlow::Continue;
+    }
+    if (first == codes::AllCaps) {
+      layout.formatState |= CaseMark | AllCaps;
+      return LayoutFlow::Continue;
+    }
+    if (first == codes::EndOfBook) {
+      reader.layout.composer.currentText = text;
+      reader.layout.composer.currentByte = 0;
+      return endOfBookReached(reader);
+    }
+  }
+  return applyMarkString(reader, text, 0);
+}
+
+}  // namespace txr

@@ -1,0 +1,149 @@
+// txrplay: runs the reader on the headless backend in a book folder with a key script, and
+// prints the displayed screen when the script ends or the reader exits.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/screen_text.h"
+#include "startup/reader.h"
+#include "startup/startup.h"
+#ifdef TXR_HAS_COMPILED_EDITION
+#include "programs/compiled_edition.h"
+#endif
+
+namespace {
+
+constexpr const char* usage =
+    "usage: txrplay DIR [SCRIPT] [--attributes] [--beeps] [--every] [--tail TEXT]\n"
+    "Runs the reader in the book folder DIR with the key script from SCRIPT (or standard\n"
+    "input) and prints the screen when the script ends.\n"
+    "  --attributes  also print 25 lines of 160 hexadecimal digits, the cells' attributes\n"
+    "  --beeps       print a last line 'beeps: N'\n"
+    "  --every       print the screen after every scripted action\n"
+    "  --tail TEXT   the command line handed to the reader (for example \"/m\")\n";
+
+struct Options {
+  std::string folder;
+  std::string scriptFile;
+  bool attributes = false;
+  bool beeps = false;
+  bool every = false;
+  std::string tail;
+};
+
+bool parseArguments(int argc, char** argv, Options& options) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--attributes") {
+      options.attributes = true;
+    } else if (argument == "--beeps") {
+      options.beeps = true;
+    } else if (argument == "--every") {
+      options.every = true;
+    } else if (argument == "--tail" && i + 1 < argc) {
+      options.tail = argv[++i];
+    } else if (argument == "--help" || argument == "-h") {
+      std::cout << usage;
+      std::exit(0);
+    } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
+      std::cerr << "txrplay: unknown option '" << argument << "'\n" << usage;
+      return false;
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) {
+    std::cerr << usage;
+    return false;
+  }
+  options.folder = positional[0];
+  if (positional.size() == 2 && positional[1] != "-") options.scriptFile = positional[1];
+  return true;
+}
+
+bool readAll(std::istream& in, std::string& text) {
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool loadEdition(const std::string& folder, txr::Edition& edition) {
+  std::ifstream file(folder + "/edition.txt");
+  std::string text;
+  if (file) {
+    readAll(file, text);
+  } else {
+#ifdef TXR_HAS_COMPILED_EDITION
+    text = txr::compiledEditionText;
+#else
+    std::cerr << "txrplay: " << folder << "/edition.txt is missing and no edition is compiled in\n";
+    return false;
+#endif
+  }
+  const txr::EditionParseResult parsed = txr::parseEdition(text);
+  if (!parsed.error.empty()) {
+    std::cerr << "txrplay: edition.txt:" << parsed.error << "\n";
+    return false;
+  }
+  edition = parsed.edition;
+  return true;
+}
+
+void printScreen(const txr::HeadlessPlatform& machine, const Options& options) {
+  for (const std::string& line : txr::displayedText(machine.video())) std::cout << line << "\n";
+  if (options.attributes) {
+    for (const std::string& line : txr::displayedAttributes(machine.video())) std::cout << line << "\n";
+  }
+  if (options.beeps) std::cout << "beeps: " << machine.beepCount() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseArguments(argc, argv, options)) return 2;
+  std::string scriptText;
+  if (options.scriptFile.empty()) {
+    readAll(std::cin, scriptText);
+  } else {
+    std::ifstream script(options.scriptFile);
+    if (!script) {
+      std::cerr << "txrplay: cannot read " << options.scriptFile << "\n";
+      return 2;
+    }
+    readAll(script, scriptText);
+  }
+  const txr::ScriptParseResult script = txr::parseInputScript(scriptText);
+  if (!script.error.empty()) {
+    std::cerr << "txrplay: " << script.error << "\n";
+    return 2;
+  }
+  auto edition = std::make_unique<txr::Edition>();
+  if (!loadEdition(options.folder, *edition)) return 2;
+  auto book = std::make_unique<txr::BookData>();
+  txr::HeadlessPlatform machine(options.folder, script.script);
+  unsigned action = 0;
+  if (options.every) {
+    machine.setAfterEachAction([&machine, &options, &action] {
+      std::cout << "== after action " << ++action << " ==\n";
+      printScreen(machine, options);
+    });
+  }
+  txr::Platform platform = machine.platform();
+  auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);
+  int exitCode = 0;
+  try {
+    exitCode = txr::runReader(*reader, options.tail);
+  } catch (const txr::InputExhausted&) {
+    exitCode = 0;
+  }
+  if (options.every) std::cout << "== end ==\n";
+  printScreen(machine, options);
+  return exitCode;
+}

@@ -1,0 +1,13 @@
+// The block covers DAC 7 to 14; 13 and 14 belong to no role but travel with the settings.
+#include "settings/palette_roles.h"
+
+#include "platform/video_bios.h"
+#include "startup/reader.h"
+
+namespace txr {
+
+void writePaletteBlock(Reader& reader) { setDacBlock(reader.platform.video, 7, reader.settings.palette.registers); }
+
+void readPaletteBlock(Reader& reader) { readDacBlock(reader.platform.video, 7, reader.settings.palette.registers); }
+
+}  // namespace txr

@@ -1,0 +1,109 @@
+// Start-up runs once, top to bottom; its last step hands over to the layout loop, which
+// returns only when a command exits.
+#include "startup/startup.h"
+
+#include <memory>
+#include <string>
+
+#include "book/book_loader.h"
+#include "commands/input.h"
+#include "layout/layout_loop.h"
+#include "platform/video_bios.h"
+#include "settings/palette_roles.h"
+#include "startup/exit_path.h"
+#include "startup/fixed_colours.h"
+#include "startup/hand_over.h"
+#include "startup/reader.h"
+#include "startup/title_screen.h"
+
+namespace txr {
+namespace {
+
+constexpr std::string_view sorryLine = "\n\r  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.\n\r";
+constexpr std::uint8_t greyScaleSumming = 0x02;
+constexpr std::uint8_t monochromeDisplay = 0x04;
+
+// The processor check always passes here: every machine this runs on is past a 386.
+bool machineSuitable(Reader& reader) {
+  const std::uint8_t display = reader.platform.video.activeDisplayCode;
+  if (display == displayVgaMonochrome) {
+    reader.startup.monochrome = true;
+    return true;
+  }
+  return display == displayVgaColour;
+}
+
+void setUpDisplayPages(Reader& reader) {
+  VideoHardware& video = reader.platform.video;
+  selectDisplayPage(video, 7);
+  reader.layout.screen.otherPage = displayPageOffset(video.displayedPage);
+  selectDisplayPage(video, 0);
+  reader.layout.screen.drawPage = displayPageOffset(video.displayedPage);
+}
+
+bool failLoading(Reader& reader, LoadFailure failure) {
+  if (failure == LoadFailure::None) return false;
+  errorPause(reader, loadFailureMessage(failure));
+  return true;
+}
+
+}  // namespace
+
+CommandLineSwitch parseCommandTail(std::string_view tail) {
+  std::size_t i = 0;
+  while (i < tail.size() && tail[i] == ' ') ++i;
+  if (i < tail.size() && (tail[i] == '/' || tail[i] == '-')) ++i;
+  if (i >= tail.size() || tail[i] == '\r') return CommandLineSwitch::None;
+  const char c = tail[i];
+  if (c == 'm' || c == 'M' || c == 'g' || c == 'G') return CommandLineSwitch::Monochrome;
+  return CommandLineSwitch::Bad;
+}
+
+void errorPause(Reader& reader, std::string_view message) {
+  std::string line(message);
+  line += " - strike any key . . .";
+  reader.platform.console.write(line);
+  beep(reader);
+  waitEvent(reader);
+}
+
+int runReader(Reader& reader, std::string_view commandTail) {
+  VideoHardware& video = reader.platform.video;
+  if (!machineSuitable(reader)) {
+    reader.platform.console.write(sorryLine);
+    return exitUnsuitableMachine;
+  }
+  if (video.miscStateFlags & (greyScaleSumming | monochromeDisplay)) reader.startup.monochrome = true;
+  switch (parseCommandTail(commandTail)) {
+    case CommandLineSwitch::Monochrome:
+      reader.startup.monochrome = true;
+      break;
+    case CommandLineSwitch::Bad:
+      errorPause(reader, "Bad argument");
+      break;
+    case CommandLineSwitch::None:
+      break;
+  }
+  if (reader.startup.monochrome) applyMonochromeColourSets(reader);
+  video.loadDefaultPaletteOnModeSet = true;
+  setVideoMode(video, VideoMode::Text80x25);
+  BookFiles files;
+  if (failLoading(reader, loadBookFont(reader.platform, reader.book, files))) return 0;
+  setUpDisplayPages(reader);
+  setFixedColours(reader);
+  showTitleScreen(reader);
+  reader.platform.mouse.resetAndInstallCallback();
+  writePaletteBlock(reader);
+  if (failLoading(reader, loadBookRest(reader.platform, reader.book, files, reader.cursor))) {
+    reader.platform.mouse.removeCallback();
+    return 0;
+  }
+  showTitlePrompts(reader);
+  reader.commands.titleStage = 1;
+  beginHelpPage(reader);
+  const std::uint8_t exitCode = runLayoutLoop(reader);
+  runExitPath(reader, exitCode);
+  return 0;
+}
+
+}  // namespace txr

@@ -1,0 +1,23 @@
+// The program from start to end: the machine check, the command line, the set-up, the title
+// screen and loading, the hand-over to reading, and every way out.
+#pragma once
+
+#include <string_view>
+
+namespace txr {
+
+struct Reader;
+
+inline constexpr int exitUnsuitableMachine = 1;
+
+// Runs the reader to its end and returns the process's exit code. `commandTail` is the
+// text after the program name, as DOS hands it over.
+int runReader(Reader& reader, std::string_view commandTail);
+
+// The console form of a failure: the message, " - strike any key . . .", a beep and a wait.
+void errorPause(Reader& reader, std::string_view message);
+
+enum class CommandLineSwitch { None, Monochrome, Bad };
+CommandLineSwitch parseCommandTail(std::string_view tail);
+
+}  // namespace txr
