@@ -9,7 +9,9 @@
 #include "commands/position_memory.h"
 #include "commands/small_commands.h"
 #include "layout/navigation.h"
-#include "settings/margins.h"
+#include "settings/config_file.h"
+#include "settings/exit_menu.h"
+#include "settings/margins_dialog.h"
 #include "startup/hand_over.h"
 #include "startup/reader.h"
 
@@ -23,9 +25,9 @@ constexpr std::array<std::uint8_t, 30> mainScanCodes{
 // Entry 29 - p serves the code at position p; entry 0 is also every unknown key.
 constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x54 Shift+F1, and unknown keys
-    beepCommand,       // 0x10 Q: exit menu
-    beepCommand,       // 0x12 E: exit menu
-    beepCommand,       // 0x01 Esc: exit menu
+    exitCommand,       // 0x10 Q
+    exitCommand,       // 0x12 E
+    exitCommand,       // 0x01 Esc
     zeroPrefix,        // 0x0B 0
     cycleNotesMode,    // 0x31 N
     pictureCommand,    // 0x19 P
@@ -33,8 +35,8 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     helpCommand,       // 0x3B F1
     beepCommand,       // 0x28 ': plain characters
     beepCommand,       // 0x20 D: colour editor
-    beepCommand,       // 0x32 M: margins
-    beepCommand,       // 0x1F S: save the configuration
+    marginsCommand,    // 0x32 M
+    saveCommand,       // 0x1F S
     beepCommand,       // 0x2E C: copy
     returnToPrevious,  // 0x0F Tab
     beepCommand,       // 0x30 B: bookmark menu

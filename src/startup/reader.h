@@ -8,8 +8,10 @@
 #include "book/book_data.h"
 #include "book/stream_cursor.h"
 #include "commands/command_state.h"
+#include "commands/dialogs.h"
 #include "layout/layout_state.h"
 #include "platform/platform.h"
+#include "settings/config_file.h"
 #include "settings/settings_block.h"
 #include "startup/edition.h"
 
@@ -33,7 +35,9 @@ struct Reader {
   LayoutState layout{};
   CommandState commands{};
   InputState input{};
+  DialogState dialogs{};
   SettingsBlock settings{};
+  ConfigState config{};
   StartupState startup{};
 };
 

@@ -9,7 +9,7 @@
 #include "commands/input.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
-#include "settings/palette_roles.h"
+#include "settings/config_file.h"
 #include "startup/exit_path.h"
 #include "startup/fixed_colours.h"
 #include "startup/hand_over.h"
@@ -93,11 +93,12 @@ int runReader(Reader& reader, std::string_view commandTail) {
   setFixedColours(reader);
   showTitleScreen(reader);
   reader.platform.mouse.resetAndInstallCallback();
-  writePaletteBlock(reader);
+  readConfigAtStartUp(reader);
   if (failLoading(reader, loadBookRest(reader.platform, reader.book, files, reader.cursor))) {
     reader.platform.mouse.removeCallback();
     return 0;
   }
+  dropBookmarksOutsideBook(reader);
   showTitlePrompts(reader);
   reader.commands.titleStage = 1;
   beginHelpPage(reader);

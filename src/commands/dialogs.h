@@ -1,0 +1,68 @@
+// Dialog boxes drawn straight into the drawing page over the text: one saved rectangle,
+// a row buffer whose attributes persist from row to row, the frame primitives, the menu
+// highlights and the one-row message box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "layout/format_state.h"
+#include "platform/input_devices.h"
+
+namespace txr {
+
+struct Reader;
+
+namespace dialog_attributes {
+inline constexpr std::uint8_t Box = 0x06;
+inline constexpr std::uint8_t Highlight = 0x53;
+inline constexpr std::uint8_t ListRow = 0x05;
+inline constexpr std::uint8_t HotLetter = 0x04;
+inline constexpr std::uint8_t HighlightedHotLetter = 0x60;
+}  // namespace dialog_attributes
+
+inline constexpr unsigned saveAreaCells = 1920;  // 3,840 bytes: 24 rows of 80 cells
+
+struct DialogState {
+  std::array<ScreenCell, 80> rowBuffer{};
+  std::uint16_t dialogRow = 0;
+  std::uint16_t dialogColumn = 0;
+  std::uint16_t boxWidth = 0;
+  std::uint16_t topBorderWidth = 0;
+  std::array<ScreenCell, saveAreaCells> saveArea{};
+  std::uint16_t savedRow = 0;
+  std::uint16_t savedColumn = 0;
+  std::uint16_t savedHeight = 0;
+  std::uint16_t savedWidth = 0;
+  bool noWait = false;
+};
+
+// A message box's text; the box is four cells wider than its text.
+struct PromptText {
+  std::string_view text;
+  std::uint16_t width() const { return static_cast<std::uint16_t>(text.size() + 4); }
+};
+
+void saveRegion(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint16_t height, std::uint16_t width);
+void restoreRegion(Reader& reader);
+
+void drawTopBorder(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint16_t width);
+void drawTextRow(Reader& reader, std::uint16_t width, std::string_view text);
+void drawTextRow(Reader& reader, std::string_view text);
+void drawBottomBorder(Reader& reader);
+// Writes the first `count` cells of the row buffer at the dialog position.
+void writeDialogRow(Reader& reader, std::uint16_t count);
+void writeNextDialogRow(Reader& reader, std::uint16_t count);
+
+// Sets only the attribute bytes of a menu row (the item's index + 2) from a column on.
+void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std::uint16_t count, std::uint8_t attribute);
+
+// Writes characters in one attribute at a screen position of the drawing page.
+void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, std::string_view text,
+                     std::uint8_t attribute);
+
+KeyEvent showMessage(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);
+KeyEvent showMessageBeep(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);
+
+}  // namespace txr
