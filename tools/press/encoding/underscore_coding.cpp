@@ -38,7 +38,9 @@ std::uint32_t storedCost(const Bytes& word, const Choice& choice) {
 // The ways to store `word` with the running letter at `state`.
 std::vector<Choice> choicesFrom(const Bytes& word, unsigned state) {
   std::vector<Choice> choices;
-  const unsigned letter = letterState(word[0]);
+  // Without its letter the word must not start with an underscore, which would join the run.
+  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
+  const unsigned letter = letterCanDrop ? letterState(word[0]) : none;
   // Underscores that carry the letter past 'z' and leave none.
   const std::uint32_t toNone = state == none ? 0 : stateCount - state;
   if (letter != none) {
