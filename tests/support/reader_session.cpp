@@ -71,6 +71,13 @@ void ReaderSession::run(std::string_view script) {
   changed_.wait(lock, [this] { return (idle_ && !pending_) || ended_; });
 }
 
+void PrintTo(const ScreenSnapshot& snapshot, std::ostream* out) {
+  *out << "\n";
+  for (std::size_t row = 0; row < snapshot.text.size(); ++row) {
+    *out << "|" << snapshot.text[row] << "| " << snapshot.attributes[row].substr(0, 40) << "...\n";
+  }
+}
+
 ScreenSnapshot ReaderSession::snapshot() const {
   return ScreenSnapshot{displayedText(machine_->video()), displayedAttributes(machine_->video())};
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +26,9 @@ struct ScreenSnapshot {
   ScreenLines attributes;
   bool operator==(const ScreenSnapshot&) const = default;
 };
+
+// Shows a differing screen as its rows in test failures.
+void PrintTo(const ScreenSnapshot& snapshot, std::ostream* out);
 
 struct SessionOptions {
   HeadlessOptions machine{};
