@@ -19,10 +19,11 @@ constexpr std::uint8_t escapeByte = 0x1B;
 struct Parsed {
   bool complete = false;
   std::size_t length = 0;  // bytes taken when complete
+  bool overlong = false;   // the rest of the sequence, still to come, is to be skipped
 };
 
-constexpr Parsed incomplete() { return Parsed{false, 0}; }
-constexpr Parsed taken(std::size_t length) { return Parsed{true, length}; }
+constexpr Parsed incomplete() { return Parsed{false, 0, false}; }
+constexpr Parsed taken(std::size_t length) { return Parsed{true, length, false}; }
 
 void emitKey(std::vector<TerminalInput>& out, KeyEvent key) { out.push_back(TerminalInput{TerminalInput::Kind::Key, key, {}}); }
 
@@ -80,8 +81,7 @@ std::optional<NamedKey> cursorKeyOfFinal(std::uint8_t final) {
   }
 }
 
-// The application keypad's SS3 finals ('l' and 'X', the comma and equals keys no PC keypad
-// has, arrive as their characters).
+// The application keypad's SS3 finals.
 std::optional<NamedKey> keypadKeyOfFinal(std::uint8_t final) {
   switch (final) {
     case 'p': return NamedKey::KeypadInsert;
@@ -100,15 +100,11 @@ std::optional<NamedKey> keypadKeyOfFinal(std::uint8_t final) {
     case 'm': return NamedKey::KeypadMinus;
     case 'j': return NamedKey::KeypadMultiply;
     case 'o': return NamedKey::KeypadDivide;
+    case 'l': return NamedKey::KeypadPlus;  // the Linux console's plus; xterm's comma key
     default: return std::nullopt;
   }
 }
 
-std::optional<char> keypadCharacterOfFinal(std::uint8_t final) {
-  if (final == 'l') return ',';
-  if (final == 'X') return '=';
-  return std::nullopt;
-}
 
 // rxvt's arrows with Shift (CSI a..d) and Ctrl (SS3 a..d).
 std::optional<NamedKey> rxvtArrowOfFinal(std::uint8_t final) {
@@ -182,8 +178,9 @@ void interpretCsi(std::span<const std::uint8_t> parameterText, std::uint8_t fina
     return;
   }
   if (const auto arrow = rxvtArrowOfFinal(final)) return emitNamed(out, *arrow, KeyModifiers{true, false, false});
-  // The application keypad with modifiers (CSI 1 ; m p, as libvterm sends it).
-  if (parameters.count > 0) {
+  // The application keypad with modifiers (CSI 1 ; m p, as libvterm sends it); other first
+  // numbers belong to keyboard protocols the reader never asks for.
+  if (parameters.count > 1 && parameters.values[0] == 1) {
     if (const auto key = keypadKeyOfFinal(final)) return emitNamed(out, *key, modifiers);
   }
 }
@@ -248,7 +245,7 @@ Parsed parseCsi(std::span<const std::uint8_t> bytes, std::size_t maxLength, std:
     return taken(end + 1);
   }
   while (end < bytes.size() && end < maxLength && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
-  if (end >= maxLength) return taken(end);
+  if (end >= maxLength) return Parsed{true, end, true};
   if (end == bytes.size()) return incomplete();
   const std::uint8_t final = bytes[end];
   // A byte that cannot end a sequence breaks it off; that byte is read anew.
@@ -280,8 +277,9 @@ Parsed parseSs3(std::span<const std::uint8_t> bytes, std::vector<TerminalInput>&
     emitNamed(out, *key, modifiers);
   } else if (const auto keypad = keypadKeyOfFinal(final)) {
     emitNamed(out, *keypad, modifiers);
-  } else if (const auto character = keypadCharacterOfFinal(final)) {
-    emitKey(out, keyEventOfByte(static_cast<std::uint8_t>(*character)));
+  } else if (final == 'X') {
+    // The keypad's equals key, which no PC keypad has.
+    emitKey(out, keyEventOfByte('='));
   } else if (const auto arrow = rxvtArrowOfFinal(final)) {
     emitNamed(out, *arrow, KeyModifiers{false, false, true});
   }
@@ -311,6 +309,16 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<TerminalI
   work.insert(work.end(), bytes.begin(), bytes.end());
   std::size_t position = 0;
   while (position < work.size()) {
+    if (skippingSequence_) {
+      // The rest of an overlong sequence, up to and with its final byte.
+      const std::uint8_t byte = work[position];
+      if (byte >= 0x20 && byte <= 0x7E) {
+        ++position;
+        if (byte >= 0x40) skippingSequence_ = false;
+        continue;
+      }
+      skippingSequence_ = false;
+    }
     const auto rest = std::span<const std::uint8_t>(work).subspan(position);
     Parsed parsed;
     if (rest[0] == escapeByte) {
@@ -323,6 +331,7 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<TerminalI
     }
     if (!parsed.complete) break;
     position += parsed.length;
+    skippingSequence_ = parsed.overlong;
   }
   // Every unfinished sequence is shorter than the hold; the parsers cut longer ones off.
   assert(work.size() - position <= held_.size());

@@ -40,6 +40,7 @@ class KeyDecoder {
 
   std::array<std::uint8_t, maxSequenceBytes> held_{};
   std::size_t heldCount_ = 0;
+  bool skippingSequence_ = false;
   std::uint8_t x10Buttons_ = 0;  // buttons down, for the old mouse reports whose release names none
 };
 
