@@ -155,8 +155,8 @@ void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned t
 void composeSizeNotice(unsigned terminalWidth, unsigned terminalHeight, Frame& frame) {
   frame.reset(terminalWidth, terminalHeight);
   if (terminalHeight == 0) return;
-  const std::string notice = "Please make the terminal at least 80 x 25 cells (now " + std::to_string(terminalWidth) +
-                             " x " + std::to_string(terminalHeight) + ").";
+  const std::string notice = "The reader needs 80 x 25 cells; this terminal has " + std::to_string(terminalWidth) +
+                             " x " + std::to_string(terminalHeight) + ".";
   for (unsigned column = 0; column < terminalWidth && column < notice.size(); ++column) {
     frame.at(0, column).character = static_cast<unsigned char>(notice[column]);
   }
