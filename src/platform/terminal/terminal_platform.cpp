@@ -117,7 +117,8 @@ void TerminalPlatform::enterScreen() {
   consoleSinceModeSet_.clear();
   if (isTerminal_) device_.enterRawMode();
   enterSequence_ = "\x1b[?1049h" + screenModes();
-  leaveSequence_ = leaveScreenModes() + "\x1b[?1049l";
+  // Cleared first, for the terminals without an alternate screen (the Linux console).
+  leaveSequence_ = leaveScreenModes() + "\x1b[2J\x1b[H\x1b[?1049l";
   device_.write(enterSequence_);
   redrawAll_ = true;
   updateRestorePlan();

@@ -22,8 +22,7 @@ PseudoTerminal::PseudoTerminal(unsigned rows, unsigned columns) {
 }
 
 PseudoTerminal::~PseudoTerminal() {
-  stopping_ = true;
-  reader_.join();
+  pauseCollecting();
   ::close(slave_);
   ::close(master_);
 }
@@ -33,6 +32,18 @@ void PseudoTerminal::resize(unsigned rows, unsigned columns) {
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PseudoTerminal::pauseCollecting() {
+  if (!reader_.joinable()) return;
+  stopping_ = true;
+  reader_.join();
+}
+
+void PseudoTerminal::resumeCollecting() {
+  if (reader_.joinable()) return;
+  stopping_ = false;
+  reader_ = std::thread([this] { drain(); });
 }
 
 void PseudoTerminal::type(std::string_view bytes) {

@@ -24,6 +24,10 @@ class PseudoTerminal {
   // more has come for a moment (two seconds at most).
   std::string output(std::string_view expected = {});
   void clearOutput();
+  // Stops and restarts the thread that collects the output, so that a fork happens in a
+  // process of one thread (a child of a process with more may inherit a locked allocator).
+  void pauseCollecting();
+  void resumeCollecting();
 
  private:
   void drain();

@@ -172,7 +172,7 @@ TEST_F(TerminalPlatformTest, TheClosingScreenGoesToTheNormalScreenWithItsColours
   setDacRegister(video, 0, DacColour{0, 0, 21});
   platform->present();
   platform->returnToShell(true);
-  const std::string output = terminal.output("Goodbye");
+  const std::string output = terminal.output("rgb:00/00/55");
   EXPECT_NE(output.find("\x1b]10;rgb:ff/00/00\x1b\\\x1b]11;rgb:00/00/55\x1b\\"), std::string::npos);
   const auto screen = shown();
   EXPECT_FALSE(screen->altScreen());

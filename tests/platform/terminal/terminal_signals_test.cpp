@@ -26,8 +26,12 @@ bool cooked(int fd) {
 // Runs the reader's terminal in a child process on the pseudo-terminal, with its signal
 // handling on and the screen up, then `body`; the child exits when the body returns.
 pid_t runReader(test::PseudoTerminal& terminal, const std::function<void(TerminalPlatform&)>& body) {
+  terminal.pauseCollecting();
   const pid_t pid = ::fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    terminal.resumeCollecting();
+    return pid;
+  }
   ::setpgid(0, 0);  // a process group of its own that job control may stop
   {
     TerminalOptions options;
