@@ -7,6 +7,7 @@
 #include <span>
 
 #include "book/book_data.h"
+#include "platform/file_system.h"
 #include "platform/video_hardware.h"
 
 namespace txr {
@@ -22,8 +23,12 @@ inline constexpr std::array<FontRange, 18> fontRangeList{{
 }};
 inline constexpr std::uint32_t fontRangeGlyphBytes = 1424;
 
-// Starts from the BIOS tables and lays the decoded glyph bytes over the ranges in order.
+// Starts from the BIOS tables and lays the decoded glyph bytes over the ranges in order;
+// bytes beyond the last range are dropped.
 void buildScreenFont(std::span<const std::uint8_t> codeBytes, std::array<std::uint8_t, fontBytes>& font);
+// Reads the font section from the book file into the stream buffer (its reads unchecked),
+// builds the font, loads it and hides the cursor.
+void loadScreenFont(FileSystem& files, FileHandle bookHandle, VideoHardware& video, BookData& book);
 // Loads the kept font into the VGA and hides the cursor.
 void reloadScreenFont(VideoHardware& video, const BookData& book);
 

@@ -20,6 +20,9 @@ struct PictureHeader {
   std::uint32_t runMask = 0;  // bit k set: code k is a run length
 };
 
+std::uint16_t pictureBytesPerRow(std::uint16_t width);
+// Width 1 to 640, height at most 479, and planes that fit their 32,480 bytes.
+bool pictureHeaderValid(const PictureHeader& header);
 // False (and no picture) when the header lies outside the format.
 bool decodePicture(const PictureHeader& header, std::span<const std::uint8_t> packed, TitlePicture& picture);
 
