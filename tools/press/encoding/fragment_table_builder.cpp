@@ -1,0 +1,240 @@
+// The fragment table is chosen to make the packed texts small. Every substring of 1 to 11
+// bytes is scored by its count times the nibbles a reference saves over spelling it out,
+// less what its entry costs in the table; the best 256 are taken, bytes the alphabet lacks
+// always among them. Then the texts are parsed with the table (a shortest path over byte
+// positions), entries that the parse hardly uses are swapped for the next candidates, and
+// the most used entries get the indexes whose references need no 14 escape.
+#include "press/encoding/fragment_table_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <unordered_map>
+
+#include "book/packed_text.h"
+#include "press/encoding/text_nibble_coding.h"
+
+namespace txr::press {
+namespace {
+
+constexpr std::size_t maxLength = fragmentMaxLength;
+constexpr std::uint32_t plainReferenceCost = 3;
+constexpr int refinementRounds = 4;
+
+// Up to 11 bytes and their count in one hashable value.
+struct SubstringKey {
+  std::uint64_t low = 0;
+  std::uint32_t high = 0;  // bytes 8..10 and the length in the top byte
+  bool operator==(const SubstringKey&) const = default;
+};
+struct SubstringHash {
+  std::size_t operator()(const SubstringKey& key) const {
+    return std::hash<std::uint64_t>{}(key.low * 0x9E3779B97F4A7C15ULL ^ key.high);
+  }
+};
+
+SubstringKey keyOf(const std::uint8_t* bytes, std::size_t length) {
+  SubstringKey key;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i < 8) {
+      key.low |= std::uint64_t{bytes[i]} << (8 * i);
+    } else {
+      key.high |= std::uint32_t{bytes[i]} << (8 * (i - 8));
+    }
+  }
+  key.high |= static_cast<std::uint32_t>(length) << 24;
+  return key;
+}
+
+std::uint32_t spelledCost(const Bytes& text) {
+  std::uint32_t cost = 0;
+  for (const std::uint8_t byte : text) cost += literalCost(byte);
+  return cost;
+}
+
+std::uint32_t tableEntryCost(const Bytes& text) {
+  std::uint32_t cost = 1;
+  for (const std::uint8_t byte : text) cost += fragmentCharacterNibble(byte) ? 1 : 3;
+  return cost;
+}
+
+struct Candidate {
+  Bytes text;
+  std::int64_t score = 0;
+  bool required = false;  // a byte the alphabet lacks
+};
+
+std::vector<Candidate> rankedCandidates(const Bytes& texts) {
+  std::unordered_map<SubstringKey, std::uint32_t, SubstringHash> counts;
+  counts.reserve(texts.size() * 4);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t length = 1; length <= maxLength && i + length <= texts.size(); ++length) {
+      if (length == 1 && literalCost(texts[i]) <= plainReferenceCost) continue;
+      ++counts[keyOf(&texts[i], length)];
+    }
+  }
+  std::vector<Candidate> candidates;
+  for (const auto& [key, count] : counts) {
+    Candidate candidate;
+    const std::size_t length = key.high >> 24;
+    for (std::size_t i = 0; i < length; ++i) {
+      candidate.text.push_back(static_cast<std::uint8_t>(i < 8 ? key.low >> (8 * i) : key.high >> (8 * (i - 8))));
+    }
+    const std::uint32_t spelled = spelledCost(candidate.text);
+    candidate.required = length == 1 && spelled >= unreachableCost;
+    candidate.score = static_cast<std::int64_t>(count) * (std::int64_t{spelled} - plainReferenceCost) -
+                      tableEntryCost(candidate.text);
+    if (candidate.required || candidate.score > 0) candidates.push_back(std::move(candidate));
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.required != b.required) return a.required;
+    if (a.score != b.score) return a.score > b.score;
+    return a.text < b.text;
+  });
+  return candidates;
+}
+
+// A trie of the table's entries, for matching every entry that starts at a text position.
+class FragmentTrie {
+ public:
+  explicit FragmentTrie(const std::vector<Bytes>& fragments) : nodes_(1) {
+    for (std::size_t f = 0; f < fragments.size(); ++f) {
+      std::size_t node = 0;
+      for (const std::uint8_t byte : fragments[f]) {
+        if (nodes_[node].next[byte] == 0) {
+          nodes_[node].next[byte] = static_cast<std::int32_t>(nodes_.size());
+          nodes_.emplace_back();
+        }
+        node = static_cast<std::size_t>(nodes_[node].next[byte]);
+      }
+      nodes_[node].fragment = static_cast<std::int32_t>(f);
+    }
+  }
+  template <typename Visit>
+  void matchesAt(const Bytes& text, std::size_t start, Visit visit) const {
+    std::size_t node = 0;
+    for (std::size_t i = start; i < text.size() && i - start < maxLength; ++i) {
+      const std::int32_t next = nodes_[node].next[text[i]];
+      if (next == 0) return;
+      node = static_cast<std::size_t>(next);
+      if (nodes_[node].fragment >= 0) visit(static_cast<std::size_t>(nodes_[node].fragment), i + 1 - start);
+    }
+  }
+
+ private:
+  struct Node {
+    std::array<std::int32_t, 256> next{};
+    std::int32_t fragment = -1;
+  };
+  std::vector<Node> nodes_;
+};
+
+// The cheapest parse: for each position, -1 for a spelled byte or the fragment index used.
+std::vector<std::int32_t> cheapestParse(const Bytes& texts, const std::vector<Bytes>& fragments) {
+  const FragmentTrie trie(fragments);
+  const std::size_t n = texts.size();
+  std::vector<std::uint32_t> cost(n + 1, 0);
+  std::vector<std::int32_t> step(n, -1);
+  for (std::size_t i = n; i-- > 0;) {
+    cost[i] = literalCost(texts[i]) + cost[i + 1];
+    trie.matchesAt(texts, i, [&](std::size_t fragment, std::size_t length) {
+      const std::uint32_t viaFragment = fragmentReferenceCost(fragment) + cost[i + length];
+      if (viaFragment < cost[i]) {
+        cost[i] = viaFragment;
+        step[i] = static_cast<std::int32_t>(fragment);
+      }
+    });
+  }
+  return step;
+}
+
+std::vector<std::uint32_t> fragmentUses(const Bytes& texts, const std::vector<Bytes>& fragments) {
+  const std::vector<std::int32_t> step = cheapestParse(texts, fragments);
+  std::vector<std::uint32_t> uses(fragments.size(), 0);
+  for (std::size_t i = 0; i < texts.size();) {
+    if (step[i] < 0) {
+      ++i;
+    } else {
+      ++uses[static_cast<std::size_t>(step[i])];
+      i += fragments[static_cast<std::size_t>(step[i])].size();
+    }
+  }
+  return uses;
+}
+
+}  // namespace
+
+std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
+  const std::vector<Candidate> candidates = rankedCandidates(storedTexts);
+  std::vector<Bytes> table;
+  std::vector<bool> required;
+  std::size_t nextCandidate = 0;
+  auto fill = [&] {
+    while (table.size() < fragmentCount && nextCandidate < candidates.size()) {
+      table.push_back(candidates[nextCandidate].text);
+      required.push_back(candidates[nextCandidate].required);
+      ++nextCandidate;
+    }
+  };
+  fill();
+  std::vector<std::uint32_t> uses = fragmentUses(storedTexts, table);
+  for (int round = 0; round < refinementRounds && nextCandidate < candidates.size(); ++round) {
+    std::vector<Bytes> kept;
+    std::vector<bool> keptRequired;
+    for (std::size_t f = 0; f < table.size(); ++f) {
+      const std::int64_t gain = static_cast<std::int64_t>(uses[f]) *
+                                    (std::int64_t{spelledCost(table[f])} - plainReferenceCost) -
+                                tableEntryCost(table[f]);
+      if (required[f] || gain > 0) {
+        kept.push_back(table[f]);
+        keptRequired.push_back(required[f]);
+      }
+    }
+    if (kept.size() == table.size()) break;
+    table = std::move(kept);
+    required = std::move(keptRequired);
+    fill();
+    uses = fragmentUses(storedTexts, table);
+  }
+  std::vector<Bytes> used;
+  for (std::size_t f = 0; f < table.size(); ++f) {
+    if (uses[f] > 0) used.push_back(table[f]);
+  }
+  table = std::move(used);
+  uses = fragmentUses(storedTexts, table);
+
+  // Most used entries at the cheapest indexes.
+  std::vector<std::size_t> byUse(table.size());
+  std::iota(byUse.begin(), byUse.end(), 0);
+  std::stable_sort(byUse.begin(), byUse.end(), [&](std::size_t a, std::size_t b) { return uses[a] > uses[b]; });
+  std::vector<std::size_t> indexes(table.size());
+  std::iota(indexes.begin(), indexes.end(), 0);
+  std::stable_sort(indexes.begin(), indexes.end(), [](std::size_t a, std::size_t b) {
+    return fragmentReferenceCost(a) < fragmentReferenceCost(b);
+  });
+  std::vector<Bytes> ordered(table.size());
+  for (std::size_t rank = 0; rank < table.size(); ++rank) ordered[indexes[rank]] = table[byUse[rank]];
+  return ordered;
+}
+
+std::vector<std::uint8_t> spellTexts(const Bytes& storedTexts, const std::vector<Bytes>& fragments) {
+  const std::vector<std::int32_t> step = cheapestParse(storedTexts, fragments);
+  std::vector<std::uint8_t> logical;
+  logical.reserve(storedTexts.size() * 2);
+  for (std::size_t i = 0; i < storedTexts.size();) {
+    if (step[i] < 0) {
+      const auto nibbles = alphabetNibbles(storedTexts[i]);
+      logical.insert(logical.end(), nibbles->begin(), nibbles->end());
+      ++i;
+    } else {
+      const auto fragment = static_cast<std::uint8_t>(step[i]);
+      logical.push_back(fragmentEscapeNibble);
+      logical.push_back(static_cast<std::uint8_t>(fragment >> 4));
+      logical.push_back(static_cast<std::uint8_t>(fragment & 0x0F));
+      i += fragments[fragment].size();
+    }
+  }
+  return logical;
+}
+
+}  // namespace txr::press

@@ -1,0 +1,120 @@
+// Nibble spellings and costs for the word-list encoder.
+#include "press/encoding/text_nibble_coding.h"
+
+#include <array>
+
+#include "book/packed_text.h"
+
+namespace txr::press {
+namespace {
+
+constexpr std::uint8_t escape = 14;
+
+std::optional<std::size_t> alphabetIndexOf(std::uint8_t byte) {
+  for (std::size_t i = 0; i < frequencyAlphabet.size(); ++i) {
+    if (frequencyAlphabet[i] == byte) return i;
+  }
+  return std::nullopt;
+}
+
+const std::array<std::uint32_t, 256>& literalCosts() {
+  static const std::array<std::uint32_t, 256> costs = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const auto nibbles = alphabetNibbles(static_cast<std::uint8_t>(b));
+      table[b] = nibbles ? rawNibbleCount(*nibbles) : unreachableCost;
+    }
+    return table;
+  }();
+  return costs;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> alphabetNibbles(std::uint8_t byte) {
+  const auto index = alphabetIndexOf(byte);
+  if (!index) return std::nullopt;
+  if (*index < escape) return std::vector<std::uint8_t>{static_cast<std::uint8_t>(*index)};
+  // Index 14k + t: k fourteens then a last nibble t that is not 14 (15 is allowed).
+  for (std::size_t k = 1;; ++k) {
+    const std::size_t t = *index - escape * k;
+    if (t <= 15 && t != escape) {
+      std::vector<std::uint8_t> nibbles(k, escape);
+      nibbles.push_back(static_cast<std::uint8_t>(t));
+      return nibbles;
+    }
+  }
+}
+
+void writeRawNibbles(std::span<const std::uint8_t> logical, NibbleWriter& out) {
+  std::size_t i = 0;
+  while (i < logical.size()) {
+    if (logical[i] != escape) {
+      out.put(logical[i++]);
+      continue;
+    }
+    std::size_t run = 1;
+    while (i + run < logical.size() && logical[i + run] == escape) ++run;
+    if (run >= 3) {
+      const std::size_t taken = run < 6 ? run : 6;
+      out.put(escape);
+      out.put(static_cast<std::uint8_t>(taken + 7));
+      i += taken;
+    } else if (run == 2) {
+      out.put(escape);
+      out.put(escape);
+      i += 2;
+    } else if (i + 1 == logical.size()) {
+      // The value queued after a last 14 is never read.
+      out.put(escape);
+      out.put(0);
+      i += 1;
+    } else {
+      const std::uint8_t next = logical[i + 1];
+      out.put(escape);
+      if (next > 9) out.put(15);
+      out.put(next);
+      i += 2;
+    }
+  }
+}
+
+std::uint32_t rawNibbleCount(std::span<const std::uint8_t> logical) {
+  NibbleWriter counter;
+  writeRawNibbles(logical, counter);
+  return static_cast<std::uint32_t>(counter.nibbleCount());
+}
+
+std::uint32_t literalCost(std::uint8_t byte) { return literalCosts()[byte]; }
+
+std::uint32_t fragmentReferenceCost(std::size_t index) {
+  const std::array<std::uint8_t, 3> logical{fragmentEscapeNibble, static_cast<std::uint8_t>(index >> 4),
+                                            static_cast<std::uint8_t>(index & 0x0F)};
+  return rawNibbleCount(logical);
+}
+
+std::uint32_t lengthCodeCost(std::size_t length) {
+  if (length == 0) return 3;
+  return length <= 15 ? 1 : length <= 30 ? 2 : 3;
+}
+
+void writeLengthCode(std::size_t length, NibbleWriter& out) {
+  if (length == 0) {
+    for (int i = 0; i < 3; ++i) out.put(15);
+    return;
+  }
+  std::size_t code = length - 1;
+  while (code >= 15) {
+    out.put(15);
+    code -= 15;
+  }
+  out.put(static_cast<std::uint8_t>(code));
+}
+
+std::optional<std::uint8_t> fragmentCharacterNibble(std::uint8_t byte) {
+  const auto index = alphabetIndexOf(byte);
+  if (index && *index < 15) return static_cast<std::uint8_t>(*index);
+  return std::nullopt;
+}
+
+}  // namespace txr::press

@@ -1,0 +1,95 @@
+// A shortest-path choice over the running letter: for every word and every letter it could
+// stand at, the cheapest way to store the word from there, in estimated raw nibbles (length
+// code plus characters, an underscore at the price of a fragment reference, since the
+// fragment table will hold it).
+#include "press/encoding/underscore_coding.h"
+
+#include <array>
+#include <limits>
+
+#include "press/encoding/text_nibble_coding.h"
+
+namespace txr::press {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint8_t underscore = 0x5F;
+constexpr unsigned none = 0;  // states 1..26 are the letters 'a'..'z'
+constexpr unsigned stateCount = 27;
+constexpr std::size_t maxStoredLength = 45;
+constexpr std::uint32_t underscoreCost = 3;
+constexpr std::uint32_t infinite = std::numeric_limits<std::uint32_t>::max() / 2;
+
+unsigned letterState(std::uint8_t byte) { return byte >= 'a' && byte <= 'z' ? byte - 'a' + 1U : none; }
+
+struct Choice {
+  std::uint32_t underscores = 0;
+  bool dropsLetter = false;  // the word's first letter is implied
+  unsigned nextState = none;
+};
+
+std::uint32_t storedCost(const Bytes& word, const Choice& choice) {
+  const std::size_t dropped = choice.dropsLetter ? 1 : 0;
+  std::uint32_t cost = lengthCodeCost(choice.underscores + word.size() - dropped) + choice.underscores * underscoreCost;
+  for (std::size_t i = dropped; i < word.size(); ++i) cost += literalCost(word[i]);
+  return cost;
+}
+
+// The ways to store `word` with the running letter at `state`.
+std::vector<Choice> choicesFrom(const Bytes& word, unsigned state) {
+  std::vector<Choice> choices;
+  // Without its letter the word must not start with an underscore, which would join the run.
+  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
+  const unsigned letter = letterCanDrop ? letterState(word[0]) : none;
+  // Underscores that carry the letter past 'z' and leave none.
+  const std::uint32_t toNone = state == none ? 0 : stateCount - state;
+  if (letter != none) {
+    if (state == letter) choices.push_back({0, true, letter});
+    if (state < letter) choices.push_back({letter - state, true, letter});
+    if (state != none) choices.push_back({toNone + letter, true, letter});
+  }
+  choices.push_back({toNone, false, none});
+  std::erase_if(choices, [&](const Choice& c) {
+    return c.underscores + word.size() - (c.dropsLetter ? 1 : 0) > maxStoredLength;
+  });
+  return choices;
+}
+
+Bytes storedText(const Bytes& word, const Choice& choice) {
+  Bytes text(choice.underscores, underscore);
+  text.insert(text.end(), word.begin() + (choice.dropsLetter ? 1 : 0), word.end());
+  return text;
+}
+
+}  // namespace
+
+std::vector<Bytes> storeClassWords(const std::vector<Bytes>& words) {
+  const std::size_t count = words.size();
+  // best[i][s]: cheapest cost of storing words i.. with the running letter at s.
+  std::vector<std::array<std::uint32_t, stateCount>> best(count + 1);
+  std::vector<std::array<Choice, stateCount>> chosen(count);
+  best[count].fill(0);
+  for (std::size_t i = count; i-- > 0;) {
+    for (unsigned state = 0; state < stateCount; ++state) {
+      best[i][state] = infinite;
+      for (const Choice& choice : choicesFrom(words[i], state)) {
+        const std::uint32_t cost = storedCost(words[i], choice) + best[i + 1][choice.nextState];
+        if (cost < best[i][state]) {
+          best[i][state] = cost;
+          chosen[i][state] = choice;
+        }
+      }
+    }
+  }
+  std::vector<Bytes> stored;
+  stored.reserve(count);
+  unsigned state = none;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Choice& choice = chosen[i][state];
+    stored.push_back(storedText(words[i], choice));
+    state = choice.nextState;
+  }
+  return stored;
+}
+
+}  // namespace txr::press
