@@ -103,7 +103,7 @@ std::optional<SourceError> BodyBuilder::chapter(std::optional<std::string> title
                                                      : "a poem";
     return SourceError{at, std::string("a chapter cannot start while ") + what + " is still open"};
   }
-  if (last_ == Last::Nothing) {
+  if (last_ == Last::Nothing && chapters_.empty()) {
     // The first chapter starts where the help page ends, which is a checkpoint already.
     blankLines_ = 0;
     chapters_.push_back({std::move(title), at});

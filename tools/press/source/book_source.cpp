@@ -4,6 +4,7 @@
 // "@poem" to "@end" a poem, "@help" to "@end" the help page; other lines are prose.
 #include "press/source/book_source.h"
 
+#include <utility>
 #include <vector>
 
 #include "layout/formatting_codes.h"
@@ -146,7 +147,7 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     return std::nullopt;
   }
   const bool prose = !startsWith(text, "@") && !startsWith(text, "# ") && !startsWith(text, "^ ") &&
-                     !startsWith(text, "> ") && text != ">" && text != "---" && text != "***" && text != "* * *";
+                     !startsWith(text, "> ") && !startsWith(text, ">> ") && text != ">" && text != "---" && text != "***" && text != "* * *";
   if (block_ == Block::Poem) {
     if (text == "@end") {
       block_ = Block::Body;
@@ -174,7 +175,8 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
       paragraph_.push_back(characterItem(' ', at));
     }
     std::string_view content = text.substr(skip);
-    hardBreak_ = !content.empty() && content.back() == '\\' && (content.size() < 2 || content[content.size() - 2] != '\\');
+    const std::size_t backslashes = content.size() - (content.find_last_not_of('\\') + 1);
+    hardBreak_ = backslashes % 2 == 1;
     if (hardBreak_) content.remove_suffix(1);
     const auto column = static_cast<std::uint32_t>(raw.size() - text.size() + skip + 1);
     if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, paragraph_)) return error;

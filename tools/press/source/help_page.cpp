@@ -26,7 +26,7 @@ const std::vector<std::string_view> defaultRows = {
     "  Home      back to the chapter's start   End       on to the chapter's end",
     "  G, Left or Right    choose a chapter (or a bookmark) and go there",
     "  F         find a word                   A         find it again",
-    "  B         bookmarks: set, label, go     \\         go to a bookmark",
+    "  B         bookmarks: set, label, go     \\\\         go to a bookmark",
     "  Tab       return to where you were before the last jump",
     "  W         show the chapter and how far into the book you are",
     "  Space     let the text scroll by itself: + and - set the pace, Space pauses,",
