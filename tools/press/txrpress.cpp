@@ -1,6 +1,7 @@
 // txrpress: makes book files from a book source or a plain etext (build), writes a book back
 // as a source (dump), and reports what a book uses of the format (stats).
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
+#include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
@@ -31,13 +33,16 @@ const char* usageText =
     "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] --out DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json]\n"
+    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
     "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt\n"
     "dump   writes the book in DIR back as a book source (to SOURCE, else to standard output);\n"
     "       with --out, a picture goes beside SOURCE as a PGM file\n"
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
-    "       checkpoint spacing, and its size against xz -9e of its plain text\n";
+    "       checkpoint spacing, and its size against xz -9e of its plain text\n"
+    "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
+    "       and benchmarks; the same seed gives the same book\n";
 
 int usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "txrpress: " << problem << "\n";
@@ -203,6 +208,15 @@ int stats(const std::string& folder, bool json) {
   return 0;
 }
 
+int generate(const GeneratorOptions& options, bool plain, const std::string& out) {
+  const std::string text = plain ? generatePlainText(options) : generateBookSource(options);
+  if (!writeFile(out, text)) {
+    std::cerr << "txrpress: " << out << " cannot be written\n";
+    return exitInputProblem;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +231,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   BuildOptions build_;
   bool json = false;
+  GeneratorOptions generatorOptions;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&](std::optional<std::string>& into) {
@@ -234,16 +249,35 @@ int main(int argc, char** argv) {
     else if (arg == "--title") ok = value(build_.title);
     else if (arg == "--author") ok = value(build_.author);
     else if (arg == "--year") ok = value(build_.year);
-    else if (arg == "--plain") {
+    else if (arg == "--plain" && command != "generate") {
       std::optional<std::string> input;
       ok = value(input);
       if (ok) {
         build_.plain = true;
         positional.push_back(*input);
       }
-    } else if (arg == "--json") json = true;
-    else if (arg.starts_with("--")) return usage("unknown option " + arg);
-    else positional.push_back(arg);
+    } else if (arg == "--json") {
+      json = true;
+    } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
+      std::optional<std::string> number;
+      ok = value(number);
+      std::uint64_t parsed = 0;
+      if (ok) {
+        const auto [end, problem] = std::from_chars(number->data(), number->data() + number->size(), parsed);
+        ok = problem == std::errc{} && end == number->data() + number->size();
+      }
+      if (!ok) return usage(arg + " needs a number");
+      if (arg == "--seed") generatorOptions.seed = parsed;
+      if (arg == "--words") generatorOptions.words = static_cast<std::uint32_t>(parsed);
+      if (arg == "--chapters") generatorOptions.chapters = static_cast<std::uint32_t>(parsed);
+      if (arg == "--vocabulary") generatorOptions.vocabulary = static_cast<std::uint32_t>(std::max<std::uint64_t>(parsed, 1));
+    } else if (command == "generate" && arg == "--plain") {
+      build_.plain = true;
+    } else if (arg.starts_with("--")) {
+      return usage("unknown option " + arg);
+    } else {
+      positional.push_back(arg);
+    }
     if (!ok) return usage(arg + " needs a value");
   }
   if (command == "build") {
@@ -258,6 +292,10 @@ int main(int argc, char** argv) {
   if (command == "dump") {
     if (positional.size() != 1) return usage("dump takes one book folder");
     return dump(positional[0], build_.out);
+  }
+  if (command == "generate") {
+    if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
+    return generate(generatorOptions, build_.plain, *build_.out);
   }
   if (command == "stats") {
     if (positional.size() != 1) return usage("stats takes one book folder");

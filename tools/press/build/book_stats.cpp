@@ -261,7 +261,9 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   out += "size: " + std::to_string(total) + " bytes (book and stream files) for " + std::to_string(plain.size()) +
          " bytes of plain text";
   if (xz) {
-    out += "; xz -9e: " + std::to_string(*xz) + " bytes, ratio " + percentText(static_cast<double>(total) / static_cast<double>(*xz)) +
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.3f", static_cast<double>(total) / static_cast<double>(*xz));
+    out += "; xz -9e: " + std::to_string(*xz) + " bytes, ratio " + ratio +
            "\n";
   } else {
     out += "; xz could not be run\n";
