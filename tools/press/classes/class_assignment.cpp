@@ -1,0 +1,75 @@
+// With fixed token widths per class, filling the narrow classes with the most frequent words
+// is optimal; the order inside a class costs no stream bits, so it serves the word list:
+// words that cannot have an implied first letter first, then the rest alphabetically.
+#include "press/classes/class_assignment.h"
+
+#include <algorithm>
+#include <map>
+
+namespace txr::press {
+namespace {
+
+using Text = std::vector<std::uint8_t>;
+
+bool impliedLetterPossible(const Text& text) { return text[0] >= 'a' && text[0] <= 'z'; }
+
+bool classOrder(const Text& a, const Text& b) {
+  const bool letterA = impliedLetterPossible(a);
+  const bool letterB = impliedLetterPossible(b);
+  if (letterA != letterB) return !letterA;
+  return a < b;
+}
+
+}  // namespace
+
+std::uint64_t streamBits(const std::vector<Token>& tokens) {
+  std::uint64_t bits = 0;
+  for (const Token& token : tokens) bits += tokenBits[token.wordClass];
+  return bits;
+}
+
+ClassedBook assignClasses(const std::vector<ShownToken>& texts) {
+  std::map<Text, std::uint32_t> counts;
+  for (const ShownToken& token : texts) ++counts[token.bytes];
+
+  std::vector<std::pair<std::uint32_t, const Text*>> frequent;
+  for (const auto& [text, count] : counts) {
+    if (count > 1) frequent.push_back({count, &text});
+  }
+  std::stable_sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // Where each multiple-use text lands; texts past the last class's room are stored once per use.
+  std::map<Text, std::pair<std::uint8_t, std::uint32_t>> place;
+  ClassedBook book;
+  {
+    std::size_t next = 0;
+    for (std::uint8_t c = 0; c < classCapacity.size(); ++c) {
+      auto& words = book.classWords[c];
+      for (std::uint32_t i = 0; i < classCapacity[c] && next < frequent.size(); ++i) words.push_back(*frequent[next++].second);
+      std::sort(words.begin(), words.end(), classOrder);
+      for (std::uint32_t v = 0; v < words.size(); ++v) place[words[v]] = {c, v};
+    }
+  }
+  // The end code must not be the first word of class 6: if nothing else would come before
+  // it there, the stream's first token is stored once more as a word of its own.
+  std::size_t onceBeforeEnd = 0;
+  for (std::size_t t = 0; t + 1 < texts.size(); ++t) {
+    if (!place.contains(texts[t].bytes)) ++onceBeforeEnd;
+  }
+  const bool firstStoredOnce = onceBeforeEnd == 0;
+
+  auto& onceWords = book.classWords[onceWordClass];
+  book.tokens.reserve(texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    const auto found = place.find(texts[t].bytes);
+    if (found != place.end() && !(firstStoredOnce && t == 0)) {
+      book.tokens.push_back({found->second.first, found->second.second});
+    } else {
+      book.tokens.push_back({onceWordClass, static_cast<std::uint32_t>(onceWords.size())});
+      onceWords.push_back(texts[t].bytes);
+    }
+  }
+  return book;
+}
+
+}  // namespace txr::press

@@ -1,0 +1,293 @@
+// A heading stands alone between blank lines (a contents list, whose lines follow one
+// another, is not taken for headings); a short line right after it is the chapter's title.
+// Text before the first heading is the etext's front matter and is left out.
+#include "press/plain/plain_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "layout/formatting_codes.h"
+#include "press/source/body_builder.h"
+#include "press/source/help_page.h"
+#include "press/source/inline_text.h"
+
+namespace txr::press {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  return text;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool isNumberWord(std::string_view word) {
+  static const std::array<std::string_view, 40> words = {
+      "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN", "ELEVEN", "TWELVE",
+      "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY", "THIRTY",
+      "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH", "SEVENTH", "EIGHTH", "NINTH", "TENTH", "ELEVENTH",
+      "TWELFTH", "LAST", "FORTY", "FIFTY", "THE", "TWENTIETH", "THIRTIETH", "FINAL"};
+  std::string key = upper(word);
+  while (!key.empty() && (key.back() == '.' || key.back() == ':')) key.pop_back();
+  if (key.empty()) return false;
+  if (std::all_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) return true;
+  if (std::all_of(key.begin(), key.end(), [](char c) { return std::string_view("IVXLCDM").find(c) != std::string_view::npos; })) {
+    return true;
+  }
+  const std::size_t dash = key.find('-');
+  if (dash != std::string::npos) return isNumberWord(key.substr(0, dash)) && isNumberWord(key.substr(dash + 1));
+  return std::find(words.begin(), words.end(), key) != words.end();
+}
+
+// The heading word and its number, and whatever title follows on the same line.
+bool splitHeading(std::string_view line, std::string& rest) {
+  line = trim(line);
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string keyword = upper(line.substr(0, space));
+  if (keyword != "CHAPTER" && keyword != "BOOK" && keyword != "PART") return false;
+  std::string_view after = trim(line.substr(space));
+  std::size_t end = after.find_first_of(" .:");
+  std::string_view number = after.substr(0, end);
+  if (!isNumberWord(number)) return false;
+  if (upper(number) == "THE") {
+    // "CHAPTER THE FIRST": the ordinal follows.
+    const std::string_view ordinal = trim(after.substr(end == std::string_view::npos ? after.size() : end));
+    const std::size_t ordinalEnd = ordinal.find_first_of(" .:");
+    if (!isNumberWord(ordinal.substr(0, ordinalEnd)) || upper(ordinal.substr(0, ordinalEnd)) == "THE") return false;
+    after = ordinal;
+    end = ordinalEnd;
+  }
+  rest = std::string(trim(end == std::string_view::npos ? std::string_view{} : after.substr(end)));
+  while (!rest.empty() && std::string_view(".:-").find(rest.front()) != std::string_view::npos) {
+    rest = std::string(trim(std::string_view(rest).substr(1)));
+  }
+  return rest.size() <= 80;
+}
+
+// The plain text's conventions in the book source's inline markup: braces and backslashes
+// are literal, and a straight double quote opens after a blank or an opening mark and closes
+// anywhere else.
+std::string toInlineMarkup(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += c;
+    } else if (c == '"') {
+      const char before = i == 0 ? ' ' : line[i - 1];
+      const bool opens = std::isspace(static_cast<unsigned char>(before)) || before == '(' || before == '[' ||
+                         before == '-' || before == '_';
+      out += opens ? "\u201C" : "\u201D";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::size_t indentOf(std::string_view line) {
+  std::size_t n = 0;
+  while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+  return n;
+}
+
+struct Lines {
+  std::vector<std::string_view> text;
+  std::vector<std::uint32_t> number;
+};
+
+}  // namespace
+
+bool isChapterHeading(std::string_view line) {
+  std::string rest;
+  return splitHeading(line, rest);
+}
+
+std::string shortenAtWord(std::string_view text, unsigned width) {
+  text = trim(text);
+  if (textWidth(text).value_or(width + 1) <= width) return std::string(text);
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string candidate = out.empty() ? std::string(text.substr(start, end - start))
+                                              : out + " " + std::string(text.substr(start, end - start));
+    if (textWidth(candidate).value_or(width + 1) > width) break;
+    out = candidate;
+    start = end + 1;
+  }
+  if (out.empty()) {
+    // One long word: cut it at the width.
+    for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {
+      char32_t c = 0;
+      const std::size_t from = offset;
+      if (!decodeUtf8(text, offset, c)) break;
+      out += std::string(text.substr(from, offset - from));
+    }
+  }
+  return out;
+}
+
+std::optional<SourceError> importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
+                                           std::vector<std::string>& warnings) {
+  out = ParsedSource{};
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  Lines lines;
+  for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.text.push_back(line);
+    lines.number.push_back(static_cast<std::uint32_t>(number));
+    start = end + 1;
+  }
+  const std::size_t count = lines.text.size();
+  const auto blank = [&](std::size_t i) { return i >= count || trim(lines.text[i]).empty(); };
+  // Headings: alone between blank lines, optionally with a title line after them.
+  std::vector<bool> heading(count, false);
+  std::size_t firstHeading = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(i == 0 || blank(i - 1)) || !isChapterHeading(lines.text[i])) continue;
+    const bool titled = !blank(i + 1) && blank(i + 2) && trim(lines.text[i + 1]).size() <= 60;
+    if (!blank(i + 1) && !titled) continue;
+    heading[i] = true;
+    firstHeading = std::min(firstHeading, i);
+  }
+  // Title, author and year from the opening lines.
+  std::string title, author, year;
+  const std::size_t openingEnd = std::min<std::size_t>(firstHeading, 40);
+  for (std::size_t i = 0; i < openingEnd; ++i) {
+    const std::string_view line = trim(lines.text[i]);
+    if (line.empty()) continue;
+    const std::string head = upper(line.substr(0, 7));
+    if (head.starts_with("TITLE:")) {
+      title = std::string(trim(line.substr(6)));
+    } else if (head.starts_with("AUTHOR:")) {
+      author = std::string(trim(line.substr(7)));
+    } else if (head.starts_with("BY ") && author.empty()) {
+      author = std::string(trim(line.substr(3)));
+    } else if (title.empty()) {
+      title = std::string(line);
+    }
+    for (std::size_t p = 0; year.empty() && p + 4 <= line.size(); ++p) {
+      const std::string_view digits = line.substr(p, 4);
+      const bool alone = (p == 0 || !std::isdigit(static_cast<unsigned char>(line[p - 1]))) &&
+                         (p + 4 == line.size() || !std::isdigit(static_cast<unsigned char>(line[p + 4])));
+      if (alone && std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+          (digits[0] == '1' || digits[0] == '2')) {
+        year = std::string(digits);
+      }
+    }
+  }
+  if (overrides.title) title = *overrides.title;
+  if (overrides.author) author = *overrides.author;
+  if (overrides.year) year = *overrides.year;
+  const auto fitted = [&](const std::string& value, unsigned width, const char* what) {
+    std::string shortened = shortenAtWord(value, width);
+    if (shortened != trim(value)) warnings.push_back(std::string("the ") + what + " \"" + value + "\" is shortened to \"" + shortened + "\"");
+    return shortened;
+  };
+  out.edition.title = fitted(title, titleWidth, "title");
+  out.edition.author = fitted(author, authorWidth, "author");
+  out.edition.year = fitted(year, yearWidth, "year");
+  out.edition.notice = {shortenAtWord("You have been reading " + out.edition.title + ", by " + out.edition.author + ".", noticeWidths[0]),
+                        "Pressed from a plain text by txrpress.", "Come back soon."};
+
+  BodyBuilder body(out.edition.title);
+  InlineState state;
+  std::size_t i = firstHeading < count ? firstHeading : std::min<std::size_t>(openingEnd, count);
+  if (firstHeading == count) {
+    // No headings: the body starts after the opening title and author lines.
+    i = 0;
+    while (i < count && blank(i)) ++i;
+    while (i < count && !blank(i)) ++i;
+  }
+  const auto inlineOf = [&](std::string_view line, std::uint32_t number, SpaceRule rule, DisplayStream& items) {
+    const std::string markup = toInlineMarkup(line);
+    return parseInlineText(markup, {number, 1}, rule, state, items);
+  };
+  while (i < count) {
+    if (blank(i)) {
+      body.blankLine();
+      ++i;
+      continue;
+    }
+    const SourcePosition at{lines.number[i], 1};
+    if (heading[i]) {
+      std::string rest;
+      splitHeading(lines.text[i], rest);
+      std::string subtitle;
+      if (!blank(i + 1)) subtitle = std::string(trim(lines.text[i + 1]));
+      const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trim(lines.text[i])) : rest);
+      std::string indexTitle = shortenAtWord(indexText, chapterTitleWidth);
+      if (!textWidth(indexTitle)) indexTitle = std::string(trim(lines.text[i]).substr(0, chapterTitleWidth));
+      if (state.italics) {
+        DisplayStream close{codeItem(codes::Italics, at)};
+        body.paragraph(close, false, at);
+        state.italics = false;
+      }
+      if (auto error = body.chapter(textWidth(indexTitle) ? std::optional<std::string>(indexTitle) : std::nullopt, at)) return error;
+      DisplayStream items;
+      if (auto error = inlineOf(trim(lines.text[i]), lines.number[i], SpaceRule::Flow, items)) return error;
+      body.line(LineKind::Centred, items, at);
+      ++i;
+      if (!subtitle.empty()) {
+        items.clear();
+        if (auto error = inlineOf(subtitle, lines.number[i], SpaceRule::Flow, items)) return error;
+        body.line(LineKind::Centred, items, at);
+        ++i;
+      }
+      continue;
+    }
+    std::size_t end = i;
+    while (end < count && !blank(end) && !heading[end]) ++end;
+    std::size_t minimumIndent = SIZE_MAX;
+    for (std::size_t k = i; k < end; ++k) minimumIndent = std::min(minimumIndent, indentOf(lines.text[k]));
+    DisplayStream items;
+    if (minimumIndent >= 2) {
+      // Verse: every line indented; the lines keep their indents beyond the block's own.
+      body.poemStart(at);
+      for (std::size_t k = i; k < end; ++k) {
+        items.clear();
+        if (auto error = inlineOf(lines.text[k].substr(minimumIndent), lines.number[k], SpaceRule::Keep, items)) return error;
+        if (state.italics) {
+          items.push_back(codeItem(codes::Italics, at));
+          state.italics = false;
+        }
+        body.line(LineKind::Verse, items, {lines.number[k], 1});
+      }
+      body.poemEnd(at);
+    } else {
+      for (std::size_t k = i; k < end; ++k) {
+        if (k > i) items.push_back(characterItem(' ', {lines.number[k], 1}));
+        if (auto error = inlineOf(lines.text[k], lines.number[k], SpaceRule::Flow, items)) return error;
+      }
+      // An italic run the text forgot to close ends with its paragraph.
+      if (state.italics) {
+        items.push_back(codeItem(codes::Italics, at));
+        state.italics = false;
+      }
+      body.paragraph(items, false, at);
+    }
+    i = end;
+  }
+  body.finish();
+  std::vector<HelpRowSource> rows;
+  for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
+  if (auto error = buildHelpPage(rows, {}, out.stream)) return error;
+  out.stream.insert(out.stream.end(), body.stream().begin(), body.stream().end());
+  out.chapters = std::move(body.chapters());
+  return std::nullopt;
+}
+
+}  // namespace txr::press

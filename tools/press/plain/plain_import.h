@@ -1,0 +1,31 @@
+// Reads a plain etext of the usual public-domain kind into a book: title and author from its
+// opening lines, chapter headings, paragraphs at blank lines, _italics_, "--" dashes, straight
+// double quotes made into opening and closing ones, indented verse as poems, and the default
+// help page.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "press/source/book_source.h"
+
+namespace txr::press {
+
+struct PlainOverrides {
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+  std::optional<std::string> year;
+};
+
+// True for a line such as "CHAPTER I", "Chapter 12. The Storm", "CHAPTER THE FIRST", "BOOK ONE".
+bool isChapterHeading(std::string_view line);
+
+// A text shortened at a word boundary to at most `width` characters.
+std::string shortenAtWord(std::string_view text, unsigned width);
+
+std::optional<SourceError> importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
+                                           std::vector<std::string>& warnings);
+
+}  // namespace txr::press

@@ -1,0 +1,119 @@
+// Help rows: "^ " centres a row, ">> " right-aligns it, "---" and "***" are a rule and a star
+// line, anything else is a row as written (leading blanks kept). The last row carries the
+// reset code before its line break, so that reading starts after it in the seek state.
+#include "press/source/help_page.h"
+
+#include "layout/formatting_codes.h"
+#include "press/source/inline_text.h"
+
+namespace txr::press {
+namespace {
+
+unsigned cellWidth(const DisplayItem& item) {
+  if (item.kind == ItemKind::Character) return 1;
+  if (item.byte == codes::Dash) return 2;
+  if (item.byte == codes::FourSpaces) return 4;
+  return 0;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+const std::vector<std::string_view> defaultRows = {
+    "^ Keys of this reader",
+    "",
+    "  PgDn      the next screen               PgUp      the screen before",
+    "  Down      one line further              Up        one line back",
+    "  Home      back to the chapter's start   End       on to the chapter's end",
+    "  G, Left or Right    choose a chapter (or a bookmark) and go there",
+    "  F         find a word                   A         find it again",
+    "  B         bookmarks: set, label, go     \\\\         go to a bookmark",
+    "  Tab       return to where you were before the last jump",
+    "  W         show the chapter and how far into the book you are",
+    "  Space     let the text scroll by itself: + and - set the pace, Space pauses,",
+    "            any other key stops it (the left mouse button is Space too)",
+    "  N         notes hidden, marked or shown in full    0 then N   hide notes",
+    "  '         plain characters on or off    C         copy to a printer or file",
+    "  M         set the margins               D         change the colours",
+    "  S         save these settings           P         the title picture",
+    "  F1 or H   this page                     Esc or Q  leave, E  exit and save",
+    "",
+    "  Leaving offers three ways out: quit and forget this session's changes, save",
+    "  the settings and exit, or save them and keep the book's colours afterwards.",
+    "",
+    "^ Press any key to go back to the book.",
+};
+
+}  // namespace
+
+const std::vector<std::string_view>& defaultHelpRows() { return defaultRows; }
+
+std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows, SourcePosition blockEnd,
+                                         DisplayStream& out) {
+  if (rows.size() > helpRows) {
+    return SourceError{rows[helpRows].at, "the help page has " + std::to_string(rows.size()) +
+                                              " rows; one screen holds " + std::to_string(helpRows)};
+  }
+  InlineState state;
+  for (unsigned index = 0; index < helpRows; ++index) {
+    const bool last = index + 1 == helpRows;
+    if (index >= rows.size()) {
+      if (last) out.push_back(codeItem(codes::ResetFormat, blockEnd));
+      out.push_back(codeItem(codes::LineBreak, blockEnd));
+      continue;
+    }
+    const HelpRowSource& row = rows[index];
+    std::string_view text = row.text;
+    std::uint8_t alignment = 0;
+    SourcePosition textAt = row.at;
+    if (text == "---" || text == "***") {
+      if (last) return SourceError{row.at, "the last help row lies under the version text; leave it blank"};
+      out.push_back(codeItem(text == "---" ? codes::Rule : codes::StarLine, row.at));
+      continue;
+    }
+    if (startsWith(text, "^ ") || startsWith(text, ">> ")) {
+      alignment = text[0] == '^' ? codes::CentreLine : codes::RightAlign;
+      const std::size_t skip = text[0] == '^' ? 2 : 3;
+      text.remove_prefix(skip);
+      textAt.column += static_cast<std::uint32_t>(skip);
+      if (last) return SourceError{row.at, "the last help row cannot be centred or right-aligned"};
+    }
+    DisplayStream items;
+    if (auto error = parseInlineText(text, textAt, alignment ? SpaceRule::Flow : SpaceRule::Keep, state, items)) {
+      return error;
+    }
+    if (state.note) return SourceError{row.at, "the help page cannot hold notes"};
+    unsigned width = 0;
+    for (const DisplayItem& item : items) {
+      if (item.kind == ItemKind::Code && item.byte == codes::Note) {
+        return SourceError{item.at, "the help page cannot hold notes"};
+      }
+      width += cellWidth(item);
+    }
+    if (width > helpColumns) {
+      return SourceError{row.at, "help row " + std::to_string(index + 1) + " is " + std::to_string(width) +
+                                     " cells wide; the screen has " + std::to_string(helpColumns)};
+    }
+    if (last) {
+      unsigned column = 0;
+      for (const DisplayItem& item : items) {
+        const unsigned cells = cellWidth(item);
+        const bool blank = item.kind == ItemKind::Character && item.byte == ' ';
+        if (!blank && cells > 0 && column + cells > versionColumn && column < versionColumn + versionLength) {
+          return SourceError{item.at, "the last help row must stay blank from column 70 on, where the version is shown"};
+        }
+        column += cells;
+      }
+    }
+    if (alignment) out.push_back(codeItem(alignment, row.at));
+    out.insert(out.end(), items.begin(), items.end());
+    if (last) {
+      if (state.italics) return SourceError{row.at, "italics are still open at the end of the help page"};
+      out.push_back(codeItem(codes::ResetFormat, row.at));
+    }
+    out.push_back(codeItem(codes::LineBreak, row.at));
+  }
+  out.push_back({ItemKind::Boundary, static_cast<std::uint8_t>(BoundaryKind::HelpEnd), blockEnd});
+  return std::nullopt;
+}
+
+}  // namespace txr::press

@@ -1,0 +1,305 @@
+// txrpress: makes book files from a book source or a plain etext (build), writes a book back
+// as a source (dump), and reports what a book uses of the format (stats).
+#include <algorithm>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "press/build/book_folder.h"
+#include "press/build/book_press.h"
+#include "press/build/book_stats.h"
+#include "press/generator/book_generator.h"
+#include "press/picture/picture_file.h"
+#include "press/plain/plain_import.h"
+#include "press/source/source_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace txr::press;
+
+constexpr int exitInputProblem = 1;
+constexpr int exitUsage = 2;
+
+const char* usageText =
+    "usage: txrpress build SOURCE [--picture IMAGE] --out DIR\n"
+    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] --out DIR\n"
+    "       txrpress dump DIR [--out SOURCE]\n"
+    "       txrpress stats DIR [--json]\n"
+    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
+    "\n"
+    "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
+    "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt\n"
+    "dump   writes the book in DIR back as a book source (to SOURCE, else to standard output);\n"
+    "       with --out, a picture goes beside SOURCE as a PGM file\n"
+    "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
+    "       checkpoint spacing, and its size against xz -9e of its plain text\n"
+    "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
+    "       and benchmarks; the same seed gives the same book\n";
+
+int usage(const std::string& problem) {
+  if (!problem.empty()) std::cerr << "txrpress: " << problem << "\n";
+  std::cerr << usageText;
+  return exitUsage;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+  return writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string percent(std::uint64_t amount, std::uint64_t limit) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f%%", limit ? 100.0 * static_cast<double>(amount) / static_cast<double>(limit) : 0.0);
+  return buffer;
+}
+
+void printSummary(const PressedBook& book, const fs::path& out, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
+  std::cout << "pressed into " << out.string() << "\n  words per class:";
+  for (const auto& words : book.classed.classWords) std::cout << " " << words.size();
+  std::cout << "\n  tokens: " << book.tokens.size() << " (help page " << book.plan.tokens[1] << ")\n";
+  std::cout << "  chapters: " << book.plan.sourceChapters << " in the source, " << book.plan.chapters.size()
+            << " in the chapter index";
+  if (book.plan.chapters.size() < book.plan.sourceChapters) std::cout << " (neighbouring chapters grouped into entries)";
+  std::cout << "\n  checkpoints: " << book.plan.chapters.size() + 1 << " at the help page and chapter starts, "
+            << book.plan.spreadCheckpoints << " spread inside chapters";
+  if (book.plan.restingCheckpoints > 0) std::cout << ", " << book.plan.restingCheckpoints << " unused at the end";
+  const SectionSizes& sizes = book.files.sizes;
+  std::cout << "\n  TXR314.DCO " << book.files.bookFile.size() << " bytes, TXR314.TCO " << book.files.streamFile.size()
+            << " bytes";
+  if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
+  std::cout << "\n  capacity use:";
+  const std::uint64_t planes = 0;
+  for (const CapacityUse& use : capacityUses(sizes, planes)) {
+    if (use.amount == 0) continue;
+    std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
+              << ")";
+  }
+  std::cout << "\n";
+}
+
+struct BuildOptions {
+  std::string input;
+  bool plain = false;
+  std::optional<std::string> picture, title, author, year, out;
+};
+
+int build(const BuildOptions& options) {
+  const std::optional<std::string> text = readFile(options.input);
+  if (!text) {
+    std::cerr << options.input << ": cannot be read\n";
+    return exitInputProblem;
+  }
+  ParsedSource source;
+  std::vector<std::string> warnings;
+  const auto reportSource = [&](const SourceError& error) {
+    std::cerr << options.input << ":" << error.at.line << ":" << error.at.column << ": " << error.message << "\n";
+    return exitInputProblem;
+  };
+  if (options.plain) {
+    PlainOverrides overrides{options.title, options.author, options.year};
+    if (auto error = importPlainText(*text, overrides, source, warnings)) return reportSource(*error);
+  } else if (auto error = parseBookSource(*text, source)) {
+    return reportSource(*error);
+  }
+  std::optional<PictureImage> picture;
+  std::optional<std::string> picturePath = options.picture;
+  if (!picturePath && source.picture) picturePath = (fs::path(options.input).parent_path() / *source.picture).string();
+  if (picturePath) {
+    std::string error;
+    picture = readPicture(*picturePath, error);
+    if (!picture) {
+      std::cerr << *picturePath << ": " << error << "\n";
+      return exitInputProblem;
+    }
+  }
+  const PressResult result = pressBook(source, picture);
+  if (result.sourceError) return reportSource(*result.sourceError);
+  if (!result.book) {
+    std::cerr << options.input << ": the book does not fit the format: " << result.formatError << "\n";
+    return exitInputProblem;
+  }
+  const fs::path out(*options.out);
+  std::error_code problem;
+  fs::create_directories(out, problem);
+  const PressedBook& book = *result.book;
+  bool written = writeFile(out / "TXR314.DCO", book.files.bookFile) && writeFile(out / "TXR314.TCO", book.files.streamFile) &&
+                 writeFile(out / "edition.txt", writeEditionFile(book.edition));
+  if (book.files.pictureFile.empty()) {
+    fs::remove(out / "TXR314.PCO", problem);
+  } else {
+    written = written && writeFile(out / "TXR314.PCO", book.files.pictureFile);
+  }
+  if (!written) {
+    std::cerr << out.string() << ": the book files cannot be written\n";
+    return exitInputProblem;
+  }
+  printSummary(book, out, warnings);
+  return 0;
+}
+
+int dump(const std::string& folder, const std::optional<std::string>& out) {
+  std::string error;
+  const std::optional<LoadedBook> book = loadBookFolder(folder, error);
+  if (!book) {
+    std::cerr << "txrpress: " << error << "\n";
+    return exitInputProblem;
+  }
+  std::optional<std::string> pictureName;
+  if (book->picture && out) {
+    pictureName = fs::path(*out).stem().string() + "-picture.pgm";
+    if (!writeFile(fs::path(*out).parent_path() / *pictureName, writePgm(*book->picture))) {
+      std::cerr << "txrpress: the picture cannot be written beside " << *out << "\n";
+      return exitInputProblem;
+    }
+  } else if (book->picture) {
+    std::cerr << "txrpress: warning: the book's picture is written only with --out\n";
+  }
+  std::array<std::uint32_t, checkpoints> table{};
+  std::copy_n(book->data->checkpoints.tokens.begin(), checkpoints, table.begin());
+  const WrittenSource source = writeBookSource(book->texts, table, book->edition, pictureName);
+  if (!source.error.empty()) {
+    std::cerr << "txrpress: " << folder << ": " << source.error << "\n";
+    return exitInputProblem;
+  }
+  if (out) {
+    if (!writeFile(*out, source.text)) {
+      std::cerr << "txrpress: " << *out << " cannot be written\n";
+      return exitInputProblem;
+    }
+  } else {
+    std::cout << source.text;
+  }
+  return 0;
+}
+
+int stats(const std::string& folder, bool json) {
+  std::string error;
+  const std::optional<LoadedBook> book = loadBookFolder(folder, error);
+  if (!book) {
+    std::cerr << "txrpress: " << error << "\n";
+    return exitInputProblem;
+  }
+  const std::optional<std::string> report = statsReport(*book, json, error);
+  if (!report) {
+    std::cerr << "txrpress: " << folder << ": " << error << "\n";
+    return exitInputProblem;
+  }
+  std::cout << *report;
+  return 0;
+}
+
+int generate(const GeneratorOptions& options, bool plain, const std::string& out) {
+  const std::string text = plain ? generatePlainText(options) : generateBookSource(options);
+  if (!writeFile(out, text)) {
+    std::cerr << "txrpress: " << out << " cannot be written\n";
+    return exitInputProblem;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage("");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << usageText;
+    return 0;
+  }
+  const std::string command = args[0];
+  std::vector<std::string> positional;
+  BuildOptions build_;
+  bool json = false;
+  GeneratorOptions generatorOptions;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    if (arg == "--help") {
+      std::cout << usageText;
+      return 0;
+    }
+    bool ok = true;
+    if (arg == "--out") ok = value(build_.out);
+    else if (arg == "--picture") ok = value(build_.picture);
+    else if (arg == "--title") ok = value(build_.title);
+    else if (arg == "--author") ok = value(build_.author);
+    else if (arg == "--year") ok = value(build_.year);
+    else if (arg == "--plain" && command != "generate") {
+      std::optional<std::string> input;
+      ok = value(input);
+      if (ok) {
+        build_.plain = true;
+        positional.push_back(*input);
+      }
+    } else if (arg == "--json") {
+      json = true;
+    } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
+      std::optional<std::string> number;
+      ok = value(number);
+      std::uint64_t parsed = 0;
+      if (ok) {
+        const auto [end, problem] = std::from_chars(number->data(), number->data() + number->size(), parsed);
+        ok = problem == std::errc{} && end == number->data() + number->size();
+      }
+      if (!ok) return usage(arg + " needs a number");
+      if (arg == "--seed") generatorOptions.seed = parsed;
+      if (arg == "--words") generatorOptions.words = static_cast<std::uint32_t>(parsed);
+      if (arg == "--chapters") generatorOptions.chapters = static_cast<std::uint32_t>(parsed);
+      if (arg == "--vocabulary") generatorOptions.vocabulary = static_cast<std::uint32_t>(std::max<std::uint64_t>(parsed, 1));
+    } else if (command == "generate" && arg == "--plain") {
+      build_.plain = true;
+    } else if (arg.starts_with("--")) {
+      return usage("unknown option " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+    if (!ok) return usage(arg + " needs a value");
+  }
+  if (command == "build") {
+    if (positional.size() != 1) return usage("build takes one source");
+    if (!build_.out) return usage("build needs --out DIR");
+    if (!build_.plain && (build_.title || build_.author || build_.year)) {
+      return usage("--title, --author and --year go with --plain; a book source has its own header");
+    }
+    build_.input = positional[0];
+    return build(build_);
+  }
+  if (command == "dump") {
+    if (positional.size() != 1) return usage("dump takes one book folder");
+    return dump(positional[0], build_.out);
+  }
+  if (command == "generate") {
+    if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
+    return generate(generatorOptions, build_.plain, *build_.out);
+  }
+  if (command == "stats") {
+    if (positional.size() != 1) return usage("stats takes one book folder");
+    return stats(positional[0], json);
+  }
+  return usage("unknown command " + command);
+}
