@@ -1,0 +1,289 @@
+// txr314 in tmux from start to reading: the machine check, the command line, the title
+// screen in its colours, the first keys and the mouse, each screen compared with the one
+// the headless reader shows after the same keys.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "programs/program_files.h"
+#include "programs/reader_in_tmux.h"
+#include "programs/styled_cells.h"
+
+namespace txr::testing {
+namespace {
+
+const std::string sorryLine = "  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.";
+const std::string firstPrompt = "Press F1 whenever you are not sure how to control this program;";
+const std::string secondPrompt = "press any other key now to begin reading the book.";
+const std::string pictureCells = "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580";
+// A left press and release, as xterm's SGR mouse reports.
+const std::string leftClick = "\x1b[<0;20;10M\x1b[<0;20;10m";
+
+constexpr DacColour black{0, 0, 0};
+constexpr DacColour titleBackground{36, 39, 24};  // DAC 2 on the title screen
+constexpr DacColour titlePrompt{56, 46, 36};      // DAC 5 on the title screen
+constexpr DacColour titleText{58, 57, 0};         // DAC 6
+constexpr DacColour colourItalics{48, 39, 26};
+constexpr DacColour greyItalics{46, 46, 46};
+
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+std::string rightTrimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::vector<std::string> titleScreen() {
+  const Edition& edition = sampleEdition();
+  std::vector<std::string> rows(25);
+  rows[6] = blanks(35) + editionText(edition.title);
+  rows[8] = blanks(39) + "by";
+  rows[10] = blanks(32) + editionText(edition.author);
+  rows[19] = blanks(38) + editionText(edition.year);
+  rows[23] = blanks(3) + firstPrompt;
+  rows[24] = blanks(3) + secondPrompt;
+  for (std::string& row : rows) row = rightTrimmed(row);
+  return rows;
+}
+
+// The title screen's attribute of a cell: the background, the box with its frame, the year and
+// the prompts.
+std::uint8_t titleAttribute(unsigned row, unsigned column) {
+  const bool inBox = row >= 4 && row <= 12 && column >= 19 && column <= 60;
+  if (inBox) return row == 4 || row == 12 || column <= 20 || column >= 59 ? 0x50 : 0x26;
+  if (row == 19 && column >= 38 && column < 42) return 0x06;
+  if (row == 23 && column >= 3 && column < 3 + firstPrompt.size()) return 0x05;
+  if (row == 24 && column >= 3 && column < 3 + secondPrompt.size()) return 0x05;
+  return 0x02;
+}
+
+DacColour titleColour(unsigned index) {
+  switch (index) {
+    case 2: return titleBackground;
+    case 5: return titlePrompt;
+    case 6: return titleText;
+    default: return black;
+  }
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+bool contains(const std::vector<std::string>& rows, const std::string& text) {
+  return joined(rows).find(text) != std::string::npos;
+}
+
+class ReaderInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (scripts/debian-packages.sh installs it)";
+  }
+
+  // Starts reading: past the title screen and the picture to the first screen of chapter 1.
+  static void openChapterOne(ReaderInTmux& reader) {
+    ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+    reader.pane().sendKeys("a");
+    ASSERT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+    reader.pane().sendKeys("a");
+    ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
+  }
+
+  // Escape and Enter one after the other, as a person types them: together they would be
+  // Alt+Enter.
+  static void quit(ReaderInTmux& reader) {
+    reader.pane().sendKeys("Escape");
+    ASSERT_TRUE(reader.pane().waitFor("Quit: forget all changes made in this session")) << reader.pane().capture();
+    reader.pane().sendKeys("Enter");
+  }
+};
+
+TEST_F(ReaderInTerminal, TitleScreenShowsTheEditionInItsColours) {
+  ReaderInTmux reader;
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+  EXPECT_TRUE(reader.waitForScreen(titleScreen())) << reader.pane().capture();
+  const std::vector<StyledRow> screen = reader.styledScreen();
+  ASSERT_EQ(screen.size(), 25U);
+  unsigned wrongCells = 0;
+  for (unsigned row = 0; row < 25; ++row) {
+    ASSERT_EQ(screen[row].size(), 80U) << "row " << row;
+    for (unsigned column = 0; column < 80; ++column) {
+      const std::uint8_t attribute = titleAttribute(row, column);
+      const StyledCell& cell = screen[row][column];
+      const bool right = cell.foreground == rgbOf(titleColour(attribute & 0x0F)) &&
+                         cell.background == rgbOf(titleColour(attribute >> 4)) && !cell.blink && !cell.reverse;
+      if (!right && ++wrongCells <= 5) {
+        ADD_FAILURE() << "row " << row << ", column " << column << ": " << describe(cell) << ", attribute "
+                      << static_cast<unsigned>(attribute) << " expected";
+      }
+    }
+  }
+  EXPECT_EQ(wrongCells, 0U);
+}
+
+TEST_F(ReaderInTerminal, KeysTurnThePagesAsInTheHeadlessReader) {
+  ReaderInTmux reader;
+  reader.start();
+  openChapterOne(reader);
+  EXPECT_TRUE(contains(reader.screenRows(), "KELL POINT"));
+  const std::vector<std::string> firstPage = headlessScreen("a a");
+  const std::vector<std::string> secondPage = headlessScreen("a a PgDn");
+  const std::vector<std::string> thirdPage = headlessScreen("a a PgDn PgDn");
+  ASSERT_NE(firstPage, secondPage);
+  ASSERT_NE(secondPage, thirdPage);
+  reader.pane().sendKeys("PgDn");
+  EXPECT_TRUE(reader.waitForScreen(secondPage)) << reader.pane().capture();
+  reader.pane().sendKeys("PgDn");
+  EXPECT_TRUE(reader.waitForScreen(thirdPage)) << reader.pane().capture();
+  reader.pane().sendKeys("PgUp");
+  EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a PgDn PgDn PgUp"))) << reader.pane().capture();
+  reader.pane().sendKeys("PgUp");
+  EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a PgDn PgDn PgUp PgUp"))) << reader.pane().capture();
+}
+
+TEST_F(ReaderInTerminal, LeftButtonStartsReadingAndIsSpaceThere) {
+  ReaderInTmux reader;
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+  reader.pane().sendBytes(leftClick);
+  ASSERT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+  reader.pane().sendKeys("a");
+  ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
+  ASSERT_EQ(reader.pane().query("#{window_bell_flag}"), "0");
+  // Space beeps while the reader has no automatic scrolling.
+  reader.pane().sendBytes(leftClick);
+  EXPECT_TRUE(pollUntil([&] { return reader.pane().query("#{window_bell_flag}") == "1"; }));
+  EXPECT_EQ(reader.screenRows(), headlessScreen("a a"));
+}
+
+TEST_F(ReaderInTerminal, F1AtTheTitleScreenShowsTheHelpPageOnce) {
+  ReaderInTmux reader;
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+  reader.pane().sendKeys("F1");
+  const std::vector<std::string> helpPage = headlessScreen("F1");
+  ASSERT_TRUE(contains(helpPage, "how to read this book"));
+  EXPECT_TRUE(reader.waitForScreen(helpPage)) << reader.pane().capture();
+  EXPECT_EQ(reader.screenRows()[24].substr(69), "1.56 JUL95");
+  reader.pane().sendKeys("a");
+  EXPECT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+  reader.pane().sendKeys("a");
+  EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
+}
+
+TEST_F(ReaderInTerminal, ScreenFollowsTheTerminalsSize) {
+  ReaderInTmux reader;
+  reader.start();
+  openChapterOne(reader);
+  reader.resize(79, 30);
+  EXPECT_TRUE(reader.pane().waitFor("The reader needs 80 x 25 cells; this terminal has 79 x 30."))
+      << reader.pane().capture();
+  reader.resize(120, 40);
+  EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
+  reader.pane().sendKeys("PgDn");
+  EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a PgDn"))) << reader.pane().capture();
+}
+
+TEST_F(ReaderInTerminal, BadArgumentWaitsForAKeyAndThenStartsNormally) {
+  ReaderLaunch launch;
+  launch.arguments = {"-x"};
+  ReaderInTmux reader(launch);
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor("Bad argument - strike any key . . .")) << reader.pane().capture();
+  EXPECT_TRUE(pollUntil([&] { return reader.pane().query("#{window_bell_flag}") == "1"; }));
+  EXPECT_EQ(reader.pane().capture().find(secondPrompt), std::string::npos);
+  reader.pane().sendKeys("a");
+  EXPECT_TRUE(reader.waitForScreen(titleScreen())) << reader.pane().capture();
+  openChapterOne(reader);
+  quit(reader);
+  const std::optional<ReaderEnd> end = reader.waitForEnd();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, 0);
+}
+
+TEST_F(ReaderInTerminal, TheCommandLineSelectsTheGreySets) {
+  struct Case {
+    std::vector<std::string> arguments;
+    DacColour italics;
+  };
+  const Case cases[] = {
+      {{}, colourItalics},
+      {{"/m"}, greyItalics},
+      {{"  /gX"}, greyItalics},
+      {{"/"}, colourItalics},
+  };
+  for (const Case& entry : cases) {
+    const std::string shown = entry.arguments.empty() ? "no argument" : entry.arguments[0];
+    ReaderLaunch launch;
+    launch.arguments = entry.arguments;
+    ReaderInTmux reader(launch);
+    reader.start();
+    openChapterOne(reader);
+    const std::optional<StyledCell> cell = cellStartingText(reader.styledScreen(), "for the keepers");
+    ASSERT_TRUE(cell.has_value()) << shown;
+    EXPECT_EQ(cell->foreground, rgbOf(entry.italics)) << shown << ": " << describe(*cell);
+  }
+}
+
+TEST_F(ReaderInTerminal, UnsuitableTerminalGetsTheSorryLine) {
+  struct Case {
+    const char* what;
+    unsigned columns;
+    unsigned rows;
+    std::string redirections;
+  };
+  const Case cases[] = {
+      {"79 columns", 79, 30, ""},
+      {"24 rows", 80, 24, ""},
+      {"output not a terminal", 100, 30, "> ../output.txt"},
+      {"input not a terminal", 100, 30, "< /dev/null"},
+  };
+  for (const Case& entry : cases) {
+    ReaderLaunch launch;
+    launch.redirections = entry.redirections;
+    launch.columns = entry.columns;
+    launch.rows = entry.rows;
+    ReaderInTmux reader(launch);
+    reader.start();
+    const std::optional<ReaderEnd> end = reader.waitForEnd();
+    ASSERT_TRUE(end.has_value()) << entry.what;
+    EXPECT_EQ(end->exitCode, 1) << entry.what;
+    EXPECT_TRUE(end->terminalModeRestored) << entry.what;
+    EXPECT_EQ(reader.pane().query("#{alternate_on}"), "0") << entry.what;
+    if (entry.redirections.starts_with(">")) {
+      std::ifstream file(reader.besideBook("output.txt"));
+      const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(output, "\n\r" + sorryLine + "\n\r");
+    } else {
+      EXPECT_TRUE(reader.pane().waitFor(sorryLine)) << entry.what << "\n" << reader.pane().capture();
+    }
+  }
+}
+
+TEST_F(ReaderInTerminal, TerminalWithoutColoursShowsPlainAndReverseCells) {
+  ReaderLaunch launch;
+  launch.shellSetup = {"export TERM=xterm-mono", "unset COLORTERM"};
+  ReaderInTmux reader(launch);
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+  EXPECT_TRUE(reader.waitForScreen(titleScreen())) << reader.pane().capture();
+  // The box's frame is brighter than its text: reversed; everything else plain.
+  const std::vector<StyledRow> screen = reader.styledScreen();
+  ASSERT_EQ(screen.size(), 25U);
+  for (unsigned row = 0; row < 25; ++row) {
+    for (unsigned column = 0; column < screen[row].size(); ++column) {
+      const StyledCell& cell = screen[row][column];
+      EXPECT_FALSE(cell.foreground || cell.background) << row << ", " << column << ": " << describe(cell);
+      EXPECT_EQ(cell.reverse, titleAttribute(row, column) == 0x50) << row << ", " << column;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace txr::testing
