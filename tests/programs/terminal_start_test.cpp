@@ -10,15 +10,13 @@
 
 #include "programs/program_files.h"
 #include "programs/reader_in_tmux.h"
+#include "programs/reader_steps.h"
 #include "programs/styled_cells.h"
 
 namespace txr::testing {
 namespace {
 
 const std::string sorryLine = "  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.";
-const std::string firstPrompt = "Press F1 whenever you are not sure how to control this program;";
-const std::string secondPrompt = "press any other key now to begin reading the book.";
-const std::string pictureCells = "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580";
 // A left press and release, as xterm's SGR mouse reports.
 const std::string leftClick = "\x1b[<0;20;10M\x1b[<0;20;10m";
 
@@ -78,30 +76,6 @@ std::string joined(const std::vector<std::string>& rows) {
 bool contains(const std::vector<std::string>& rows, const std::string& text) {
   return joined(rows).find(text) != std::string::npos;
 }
-
-class ReaderInTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (scripts/debian-packages.sh installs it)";
-  }
-
-  // Starts reading: past the title screen and the picture to the first screen of chapter 1.
-  static void openChapterOne(ReaderInTmux& reader) {
-    ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
-    reader.pane().sendKeys("a");
-    ASSERT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
-    reader.pane().sendKeys("a");
-    ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
-  }
-
-  // Escape and Enter one after the other, as a person types them: together they would be
-  // Alt+Enter.
-  static void quit(ReaderInTmux& reader) {
-    reader.pane().sendKeys("Escape");
-    ASSERT_TRUE(reader.pane().waitFor("Quit: forget all changes made in this session")) << reader.pane().capture();
-    reader.pane().sendKeys("Enter");
-  }
-};
 
 TEST_F(ReaderInTerminal, TitleScreenShowsTheEditionInItsColours) {
   ReaderInTmux reader;
