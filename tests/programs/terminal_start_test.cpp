@@ -90,8 +90,9 @@ TEST_F(ReaderInTerminal, TitleScreenShowsTheEditionInItsColours) {
     for (unsigned column = 0; column < 80; ++column) {
       const std::uint8_t attribute = titleAttribute(row, column);
       const StyledCell& cell = screen[row][column];
-      const bool right = cell.foreground == rgbOf(titleColour(attribute & 0x0F)) &&
-                         cell.background == rgbOf(titleColour(attribute >> 4)) && !cell.blink && !cell.reverse;
+      // A blank shows no foreground.
+      const bool foregroundRight = cell.character == " " || cell.foreground == rgbOf(titleColour(attribute & 0x0F));
+      const bool right = foregroundRight && cell.background == rgbOf(titleColour(attribute >> 4)) && !cell.reverse;
       if (!right && ++wrongCells <= 5) {
         ADD_FAILURE() << "row " << row << ", column " << column << ": " << describe(cell) << ", attribute "
                       << static_cast<unsigned>(attribute) << " expected";

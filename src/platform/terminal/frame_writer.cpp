@@ -82,7 +82,39 @@ void appendPenChange(std::optional<Pen>& current, const Pen& wanted, ColourDepth
   current = wanted;
 }
 
+// A blank shows only its background, so any pen with that background draws it.
+bool drawsAlike(const Pen& current, const Pen& wanted, char32_t character) {
+  if (current == wanted) return true;
+  return character == U' ' && current.plain == wanted.plain && current.background == wanted.background &&
+         current.reverse == wanted.reverse;
+}
+
+void appendPenFor(std::optional<Pen>& current, const Cell& cell, ColourDepth depth, std::string& out) {
+  const Pen wanted = penOf(cell, depth);
+  if (current && drawsAlike(*current, wanted, cell.character)) return;
+  appendPenChange(current, wanted, depth, out);
+}
+
 void appendNumber(std::string& out, unsigned value) { out += std::to_string(value); }
+
+unsigned digits(unsigned value) { return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4; }
+
+// Writes the unchanged cells from `first` up to `last` of a row again, when that is shorter
+// than moving the cursor over them and they need no other pen; false when it is not.
+bool rewriteGap(const Frame& next, unsigned row, unsigned first, unsigned last, const std::optional<Pen>& pen,
+                ColourDepth depth, std::string& out) {
+  if (!pen) return false;
+  const std::size_t moveLength = 4 + digits(row + 1) + digits(last + 1);
+  std::string gap;
+  for (unsigned column = first; column < last; ++column) {
+    const Cell& cell = next.at(row, column);
+    if (!drawsAlike(*pen, penOf(cell, depth), cell.character)) return false;
+    appendUtf8(gap, cell.character);
+    if (gap.size() > moveLength) return false;
+  }
+  out += gap;
+  return true;
+}
 
 void appendMove(std::string& out, unsigned row, unsigned column) {
   out += "\x1b[";
@@ -135,8 +167,11 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         out += "\x1b[?25l";
         visibleNow = false;
       }
-      if (!cursorKnown || cursorRow != row || cursorColumn != column) appendMove(out, row, column);
-      appendPenChange(pen, penOf(cell, style.depth), style.depth, out);
+      const bool onThisRow = cursorKnown && cursorRow == row;
+      if (!onThisRow || (cursorColumn != column && !rewriteGap(next, row, cursorColumn, column, pen, style.depth, out))) {
+        appendMove(out, row, column);
+      }
+      appendPenFor(pen, cell, style.depth, out);
       appendUtf8(out, cell.character);
       drewCells = true;
       // After the last column the terminal waits to wrap, so the place is not known.

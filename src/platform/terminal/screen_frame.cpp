@@ -35,11 +35,13 @@ FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
 }
 
 void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame& frame) {
+  // The colours once per frame rather than twice per cell.
+  const AttributeColours colours = attributeColours(video);
   for (unsigned row = 0; row < displayRows; ++row) {
     for (unsigned column = 0; column < displayColumns; ++column) {
       const std::uint16_t cell = displayedCell(video, row, column);
       frame.at(top + row, left + column) =
-          cellOfCharacter(video, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8));
+          cellOfCharacter(colours, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8));
     }
   }
   frame.cursor = cursorOf(video, top, left);
@@ -129,9 +131,19 @@ void Frame::reset(unsigned newWidth, unsigned newHeight) {
   cursor = FrameCursor{};
 }
 
+AttributeColours attributeColours(const VideoHardware& video) {
+  AttributeColours colours{};
+  for (unsigned index = 0; index < colours.size(); ++index) colours[index] = dacColourOfIndex(video, index);
+  return colours;
+}
+
+Cell cellOfCharacter(const AttributeColours& colours, std::uint8_t character, std::uint8_t attribute) {
+  return Cell{unicodeOfCode(character), colours[attribute & 0x0F], colours[(attribute >> 4) & 0x07],
+              (attribute & 0x80) != 0, false};
+}
+
 Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::uint8_t attribute) {
-  return Cell{unicodeOfCode(character), dacColourOfIndex(video, attribute & 0x0F),
-              dacColourOfIndex(video, (attribute >> 4) & 0x07), (attribute & 0x80) != 0, false};
+  return cellOfCharacter(attributeColours(video), character, attribute);
 }
 
 void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame) {
@@ -149,6 +161,27 @@ void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned t
     composePicture(video, terminalWidth, terminalHeight, frame);
   } else {
     composeText(video, top, left, frame);
+  }
+}
+
+void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) {
+  snapshot.mode = video.mode;
+  snapshot.screenOff = video.screenOff;
+  snapshot.paletteRegisters = video.paletteRegisters;
+  snapshot.dac = video.dac;
+  snapshot.planes.clear();
+  if (video.mode == VideoMode::Graphics640x480) {
+    for (const auto& plane : video.planes) snapshot.planes.insert(snapshot.planes.end(), plane.begin(), plane.end());
+    return;
+  }
+  snapshot.cursorStartLine = video.cursorShape.startLine;
+  snapshot.cursorEndLine = video.cursorShape.endLine;
+  snapshot.cursorLocation = video.cursorLocation;
+  snapshot.startAddress = video.startAddress;
+  for (unsigned row = 0; row < displayRows; ++row) {
+    for (unsigned column = 0; column < displayColumns; ++column) {
+      snapshot.cells[row * displayColumns + column] = displayedCell(video, row, column);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // VGA and writes only what differs from the frame shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,34 @@ struct Frame {
 // nibble, background in bits 4 to 6, blink in bit 7, each index through its palette
 // register to the DAC.
 Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::uint8_t attribute);
+// The same from the 16 attribute colours, each palette register's DAC colour.
+using AttributeColours = std::array<Rgb, 16>;
+AttributeColours attributeColours(const VideoHardware& video);
+Cell cellOfCharacter(const AttributeColours& colours, std::uint8_t character, std::uint8_t attribute);
 
 // The displayed screen centred in a terminal of the given size, which must hold 80 x 25:
 // the CRT controller's 25 rows of text, or in graphics mode the four planes as half-block
 // cells in 16 greys, scaled to the terminal.
 void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame);
+
+// Everything a frame is composed from, so that a frame is composed again only when some of it
+// changed: the displayed cells and cursor in text mode, the planes in graphics mode, and the
+// palette and DAC in both.
+struct DisplaySnapshot {
+  VideoMode mode = VideoMode::Text80x25;
+  bool screenOff = false;
+  std::array<std::uint8_t, 16> paletteRegisters{};
+  std::array<DacColour, 256> dac{};
+  std::uint8_t cursorStartLine = 0;
+  std::uint8_t cursorEndLine = 0;
+  std::uint16_t cursorLocation = 0;
+  std::uint16_t startAddress = 0;
+  std::array<std::uint16_t, 80 * 25> cells{};
+  std::vector<std::uint8_t> planes;
+  bool operator==(const DisplaySnapshot&) const = default;
+};
+
+void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot);
 
 // A terminal too small for the screen shows this one line instead.
 void composeSizeNotice(unsigned terminalWidth, unsigned terminalHeight, Frame& frame);

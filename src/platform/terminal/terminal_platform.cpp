@@ -142,6 +142,12 @@ void TerminalPlatform::updateRestorePlan() {
 void TerminalPlatform::present() {
   noticeModeSet();
   if (stage_ != Stage::Screen) return;
+  // The reader waits often without changing the display: during a beep, while a picture shows.
+  takeDisplaySnapshot(video_, candidate_);
+  const bool sameSize = presentedSize_.columns == size_.columns && presentedSize_.rows == size_.rows;
+  if (!redrawAll_ && sameSize && candidate_ == presented_) return;
+  std::swap(candidate_, presented_);
+  presentedSize_ = size_;
   if (size_.columns >= displayColumns && size_.rows >= displayRows) {
     composeFrame(video_, size_.columns, size_.rows, next_);
   } else {

@@ -108,6 +108,9 @@ class TerminalPlatform final : public Display,
   TerminalSize size_{};
   Frame shown_;
   Frame next_;
+  DisplaySnapshot presented_;
+  DisplaySnapshot candidate_;
+  TerminalSize presentedSize_{};
   bool redrawAll_ = true;
   std::string output_;
   std::string consoleSinceModeSet_;

@@ -89,6 +89,29 @@ TEST_F(FrameWriterTest, AFrameWritesOnlyTheCellsThatChanged) {
   EXPECT_EQ(screen.terminal.cell(top + 12, left + 40).character, U'Z');
 }
 
+TEST_F(FrameWriterTest, ShortUnchangedRunsAreWrittenOverAndBlanksKeepThePen) {
+  putText(video, 5, 0, "one two six ten", 0x07);
+  hideCursor(video);
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  // The blanks between the words stay; a cursor move over each would cost more than a blank.
+  putText(video, 5, 0, "ant bee cat dog", 0x07);
+  const std::string words = screen.present(video);
+  EXPECT_EQ(words.find("\x1b[", words.find("ant")), words.find("\x1b[0m")) << words;
+  EXPECT_EQ(screen.terminal.rowText(top + 5), std::string(left, ' ') + "ant bee cat dog");
+  // A blank shows only its background: words in another colour with blanks of the first
+  // between them keep one pen.
+  putText(video, 6, 0, "xxxxxxx", 0x07);
+  screen.present(video);
+  putText(video, 6, 0, "ant bee", 0x08);
+  putText(video, 6, 3, " ", 0x07);
+  const std::string coloured = screen.present(video);
+  EXPECT_EQ(coloured.find("38;2", coloured.find("ant")), std::string::npos) << coloured;
+  EXPECT_EQ(screen.terminal.rowText(top + 6), std::string(left, ' ') + "ant bee");
+  EXPECT_EQ(screen.terminal.cell(top + 6, left + 4).foreground, colourOf(video, 8));
+  EXPECT_EQ(screen.terminal.cell(top + 6, left + 3).background, colourOf(video, 0));
+}
+
 TEST_F(FrameWriterTest, ADacChangeRedrawsExactlyTheCellsOfItsRegister) {
   putText(video, 0, 0, "blue", 0x17);
   putText(video, 1, 0, "grey", 0x70);
