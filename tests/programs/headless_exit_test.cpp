@@ -8,6 +8,7 @@
 
 #include "platform/screen_text.h"
 #include "programs/program_files.h"
+#include "programs/screen_texts.h"
 #include "support/config_files.h"
 #include "support/reader_session.h"
 #include "support/temporary_folder.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr std::uint64_t pitCountsPerTick = 65'536;
 constexpr DacColour bookBackground{8, 16, 24};
 constexpr DacColour bookText{50, 40, 30};
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // A copy of the sample book, with settings whose Background and Text colours stand out.
 class SampleBookCopy {

@@ -6,14 +6,12 @@
 
 #include "platform/screen_text.h"
 #include "programs/program_files.h"
+#include "programs/screen_texts.h"
 #include "support/reader_session.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {
 namespace {
-
-const std::string sorryLine = "  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.";
-const std::string secondPrompt = "press any other key now to begin reading the book.";
 
 bool screenShows(const ReaderSession& session, const std::string& text) {
   for (const std::string& row : session.text()) {

@@ -5,14 +5,10 @@
 
 #include "platform/screen_text.h"
 #include "programs/program_files.h"
+#include "programs/screen_texts.h"
 
 namespace txr::testing {
 namespace {
-
-std::string rightTrimmed(std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path);

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "programs/reader_in_tmux.h"
+#include "programs/screen_texts.h"
 
 namespace txr::testing {
 
-inline const std::string firstPrompt = "Press F1 whenever you are not sure how to control this program;";
-inline const std::string secondPrompt = "press any other key now to begin reading the book.";
 inline const std::string pictureCells = "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580";
-inline const std::string quitItem = "Quit: forget all changes made in this session";
 
 class ReaderInTerminal : public ::testing::Test {
  protected:

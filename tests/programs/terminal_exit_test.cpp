@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "programs/program_files.h"
+#include "programs/screen_texts.h"
 #include "programs/reader_in_tmux.h"
 #include "programs/reader_steps.h"
 #include "programs/styled_cells.h"
@@ -23,13 +24,6 @@ constexpr DacColour lightGreen{21, 63, 21};
 // The pane's modes: alternate screen, keypad, cursor keys, mouse reports, cursor shown.
 const std::string paneModes = "#{alternate_on} #{keypad_flag} #{keypad_cursor_flag} #{mouse_sgr_flag} #{cursor_flag}";
 const std::string shellModes = "0 0 0 0 1";
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
-std::string rightTrimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // Cuts the book file just after its font, inside the word list.
 void cutBookFile(const std::filesystem::path& book) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/program_files.h"
+#include "programs/screen_texts.h"
 #include "programs/reader_in_tmux.h"
 #include "programs/reader_steps.h"
 #include "programs/styled_cells.h"
@@ -16,7 +17,6 @@
 namespace txr::testing {
 namespace {
 
-const std::string sorryLine = "  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.";
 // A left press and release, as xterm's SGR mouse reports.
 const std::string leftClick = "\x1b[<0;20;10M\x1b[<0;20;10m";
 
@@ -26,13 +26,6 @@ constexpr DacColour titlePrompt{56, 46, 36};      // DAC 5 on the title screen
 constexpr DacColour titleText{58, 57, 0};         // DAC 6
 constexpr DacColour colourItalics{48, 39, 26};
 constexpr DacColour greyItalics{46, 46, 46};
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
-std::string rightTrimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::vector<std::string> titleScreen() {
   const Edition& edition = sampleEdition();

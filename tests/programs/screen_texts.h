@@ -1,0 +1,21 @@
+// The reader's own texts that the tests look for, and helpers for the rows they expect.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace txr::testing {
+
+inline const std::string sorryLine = "  Sorry; this program needs a VGA display with a 386, 486, Pentium, or P6.";
+inline const std::string firstPrompt = "Press F1 whenever you are not sure how to control this program;";
+inline const std::string secondPrompt = "press any other key now to begin reading the book.";
+inline const std::string quitItem = "Quit: forget all changes made in this session";
+
+inline std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+inline std::string rightTrimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace txr::testing
