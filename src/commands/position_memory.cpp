@@ -77,7 +77,9 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
 
 CommandOutcome returnToPrevious(Reader& reader, KeyEvent) {
   PositionMemory& memory = reader.commands.positions;
-  if (memory.slots[0].top.tokenNumber == 0) {
+  // Nothing to return to until a jump has filled the slot the previous reference names; the
+  // picture fills one slot without being a jump.
+  if (memory.slots[memory.previous].top.tokenNumber == 0) {
     beep(reader);
     return CommandOutcome::stay();
   }
