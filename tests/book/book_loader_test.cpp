@@ -141,9 +141,9 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
          s.textBytes = static_cast<std::uint16_t>(s.texts.size());
        }},
       {"a class starting at a word that needs the letter before it",
-       [](auto& s, auto&, const press::BookContent& content) {
+       [](auto& s, auto&, const press::BookContent& source) {
          unsigned c = 0;
-         const std::uint32_t word = wordStoredWithoutItsLetter(content, s, c);
+         const std::uint32_t word = wordStoredWithoutItsLetter(source, s, c);
          ASSERT_NE(word, 0U);
          s.classBase[c] = word;
        }},
