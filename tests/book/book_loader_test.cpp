@@ -117,12 +117,12 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
       {"more word ends than length codes", [](auto& s, auto&, auto&) { s.wordEndCount += 60; }},
       {"a first length code other than 0", [](auto& s, auto&, auto&) { s.lengths[0] |= 0x10; }},
       {"fragment bytes over 62,464", [](auto& s, auto&, auto&) { s.fragmentBytes = 62465; }},
-      {"a fragment longer than 11", [](auto& s, auto&, auto&) { s.fragments[0] = 0xC0 | (s.fragments[0] & 0x0F); }},
+      {"a fragment longer than 11", [](auto& s, auto&, auto&) { s.fragments[0] = static_cast<std::uint8_t>(0xC0 | (s.fragments[0] & 0x0F)); }},
       {"a fragment after an empty one",
        [](auto& s, auto&, auto&) {
          std::size_t i = 0;
          while ((s.fragments[i / 2] >> (i % 2 == 0 ? 4 : 0) & 0x0F) != 0) ++i;
-         s.fragments[(i + 1) / 2] |= (i + 1) % 2 == 0 ? 0x10 : 0x01;
+         s.fragments[(i + 1) / 2] |= static_cast<std::uint8_t>((i + 1) % 2 == 0 ? 0x10 : 0x01);
        }},
       {"a reference to an empty fragment",
        [](auto& s, auto&, auto&) {
@@ -152,7 +152,7 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
       {"a record keeping no bits", [](auto& s, auto&, auto&) { s.records[9].bitsLeft = 0; }},
       {"a record keeping nine bits", [](auto& s, auto&, auto&) { s.records[9].bitsLeft = 9; }},
       {"a record one bit off",
-       [](auto& s, auto&, auto&) { s.records[12].bitsLeft = s.records[12].bitsLeft == 1 ? 2 : s.records[12].bitsLeft - 1; }},
+       [](auto& s, auto&, auto&) { s.records[12].bitsLeft = static_cast<std::uint8_t>(s.records[12].bitsLeft == 1 ? 2 : s.records[12].bitsLeft - 1); }},
       {"a record with the wrong once counter", [](auto& s, auto&, auto&) { ++s.records[20].onceCounterStart; }},
       {"a record past the stream", [](auto& s, auto&, auto&) { s.records[34].streamByte = 1000000; }},
       {"the end of the book past the end code", [](auto& s, auto&, auto&) { ++s.checkpointTokens[checkpointCount]; }},

@@ -40,7 +40,7 @@ TEST(FragmentTable, LengthsThenCharactersRunningOnWithoutRealignment) {
   nibbles[0] = 11;
   nibbles[1] = 2;
   for (std::uint8_t i = 0; i < 11; ++i) nibbles.push_back(i);
-  for (const std::uint8_t n : {15, 6, 5, 15, 0, 11}) nibbles.push_back(n);  // 'e' and 0x0B by the escape
+  for (const int n : {15, 6, 5, 15, 0, 11}) nibbles.push_back(static_cast<std::uint8_t>(n));  // 'e' and 0x0B by the escape
   FragmentTable table;
   ASSERT_TRUE(decodeFragmentTable(packNibbles(nibbles), table));
   EXPECT_EQ(Bytes(table.slots[0].begin(), table.slots[0].end()), bytesOf("etaohnisrdl"));
@@ -192,7 +192,9 @@ TEST(UnderscoreCoding, StoredTextsRestoreToTheWordsAndSaveBytes) {
       ASSERT_EQ(Bytes(begin, table->pool.begin() + table->wordEnd[i + 1]), words[i]) << trial << ", word " << i;
       wholeBytes += words[i].size();
     }
-    if (trial % 2 == 0) EXPECT_LT(decoded.size(), wholeBytes);
+    if (trial % 2 == 0) {
+      EXPECT_LT(decoded.size(), wholeBytes);
+    }
   }
 }
 

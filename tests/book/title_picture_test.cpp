@@ -53,7 +53,7 @@ TEST(TitlePicture, TheLastColumnOfA637PixelRowDecodesFivePixels) {
 
 TEST(TitlePicture, HeadersOutsideTheFormatAreNoPicture) {
   auto picture = std::make_unique<TitlePicture>();
-  for (const auto [width, height] : {std::pair{0, 10}, std::pair{641, 10}, std::pair{16, 480}, std::pair{640, 102}}) {
+  for (const auto& [width, height] : {std::pair{0, 10}, std::pair{641, 10}, std::pair{16, 480}, std::pair{640, 102}}) {
     EXPECT_FALSE(decodePicture(testHeader(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)), {},
                                *picture))
         << width << " x " << height;
