@@ -30,6 +30,8 @@ struct RuleCase {
   std::vector<std::string> shown;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.rule; }
+
 class SourceRule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SourceRule, TheReaderShowsWhatTheSourceSays) {
