@@ -61,6 +61,9 @@ struct PositioningState {
   bool relayoutContinuation = false;
   bool relayoutHideOne = false;
   bool noteTopResync = false;
+  // A margins change with the top on a continuation line: the line ending exactly where the
+  // top began is hidden too, so the top word stays in the top row.
+  bool hideLineEndingAtTarget = false;
 };
 
 struct NotesState {

@@ -76,19 +76,32 @@ void measureHangingIndent(Reader& reader, int cellCount) {
   reader.layout.formatState &= static_cast<FormatState>(~ContinuationLine);
 }
 
+// The line just finished takes its alignment request (centring wins and leaves a right-align
+// request for the next line). The request is gone from the next line's start too, so that a
+// line resumed there is not aligned again.
+int consumeAlignmentRequest(Reader& reader, int cellCount) {
+  LayoutState& layout = reader.layout;
+  ComposerState& composer = layout.composer;
+  FormatState consumed = 0;
+  int shift = 0;
+  if (layout.formatState & CentreLine) {
+    consumed = CentreLine;
+    shift = (composer.textWidth - cellCount) / 2;
+  } else if (layout.formatState & RightAlignLine) {
+    consumed = RightAlignLine;
+    shift = composer.textWidth - cellCount;
+  }
+  layout.formatState &= static_cast<FormatState>(~consumed);
+  composer.breakPoint.next.formatState &= static_cast<FormatState>(~consumed);
+  return shift;
+}
+
 LayoutFlow emitLine(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
   auto& row = composer.shownRow;
   std::copy_n(composer.rowBuffer.begin() + composer.textStart, cellCount, row.begin());
-  int shift = 0;
-  if (layout.formatState & CentreLine) {
-    shift = (composer.textWidth - cellCount) / 2;
-    layout.formatState &= static_cast<FormatState>(~CentreLine);
-  } else if (layout.formatState & RightAlignLine) {
-    shift = composer.textWidth - cellCount;
-    layout.formatState &= static_cast<FormatState>(~RightAlignLine);
-  }
+  const int shift = consumeAlignmentRequest(reader, cellCount);
   if (shift > 0) {
     std::memmove(row.data() + shift, row.data(), static_cast<std::size_t>(cellCount) * sizeof(ScreenCell));
     std::fill_n(row.begin(), shift, blankCell);
@@ -158,7 +171,7 @@ LayoutFlow finishLine(Reader& reader, LineEnd lineEnd) {
       if (flow != LayoutFlow::Continue) return flow;
     }
     if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
-    layout.formatState &= static_cast<FormatState>(~(CentreLine | RightAlignLine));
+    consumeAlignmentRequest(reader, cellCount);
     layout.screen.lineStarts[0] = composer.breakPoint.next;
   } else {
     const LayoutFlow flow = emitLine(reader, cellCount);

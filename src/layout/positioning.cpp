@@ -60,6 +60,7 @@ void reachTarget(Reader& reader) {
   positioning.alignMode = AlignMode::AlignToTarget;
   composer.linesToHide = 0;
   if (positioning.relayoutHideOne && !positioning.relayoutContinuation) composer.linesToHide = 1;
+  positioning.hideLineEndingAtTarget = positioning.relayoutContinuation;
   clearRelayoutMarkers(positioning);
 }
 
@@ -109,26 +110,22 @@ void applyAlignmentRules(Reader& reader, LineEnd lineEnd) {
   if (positioning.alignMode != AlignMode::AlignToTarget) return;
   const ComposerState& composer = layout.composer;
   const LineStart here = lineStartHere(reader);
-  bool hide = false;
-  switch (lineEnd) {
-    case LineEnd::SpaceAtLimit:
-    case LineEnd::SpaceOverrun:
-      // The line ends at the space after an opening note label: that label's line start
-      // points one byte past the note code.
-      if (layout.notes.noteBreakPending && here.charsRemaining - 1 == positioning.target.charsRemaining) {
-        ++positioning.target.charsRemaining;
-      }
-      [[fallthrough]];
-    case LineEnd::Fits:
-      hide = here.tokenNumber <= positioning.target.tokenNumber &&
-             here.charsRemaining != positioning.target.charsRemaining;
-      break;
-    case LineEnd::EndOverrun:
-      hide = composer.breakPoint.next.tokenNumber != positioning.target.tokenNumber;
-      break;
-    case LineEnd::HyphenOverrun:
-      hide = false;
-      break;
+  LineStart& target = positioning.target;
+  // The line at the space after an opening note label: that label's line start points one
+  // byte past the note code.
+  if (lineEnd == LineEnd::SpaceAtLimit && layout.notes.noteBreakPending && here.charsRemaining - 1 == target.charsRemaining) {
+    ++target.charsRemaining;
+  }
+  // A line is hidden while it ends before the target. An overrun line ends at its earlier
+  // break, which may lie in the token that found the overrun or before it, so where it
+  // really ends is compared, the same way for every kind of line end.
+  const LineStart& endsAt = lineEnd == LineEnd::Fits || lineEnd == LineEnd::SpaceAtLimit ? here : composer.breakPoint.next;
+  const bool atTarget = endsAt.tokenNumber == target.tokenNumber && endsAt.charsRemaining == target.charsRemaining;
+  bool hide = endsAt.tokenNumber < target.tokenNumber ||
+              (endsAt.tokenNumber == target.tokenNumber && endsAt.charsRemaining > target.charsRemaining);
+  if (!hide && positioning.hideLineEndingAtTarget) {
+    positioning.hideLineEndingAtTarget = false;
+    hide = atTarget;
   }
   if (hide) {
     ++layout.composer.linesToHide;

@@ -20,7 +20,7 @@ std::uint16_t readWord(const std::uint8_t* bytes) { return static_cast<std::uint
 }  // namespace
 
 bool appendBookmark(BookmarkList& list, std::span<const std::uint8_t> body) {
-  if (body.size() < bookmarkBodyBytes || body.size() != bookmarkBodyBytes + body[11]) return false;
+  if (body.size() < bookmarkBodyBytes || body.size() != bookmarkBodyBytes + std::size_t{body[11]}) return false;
   if (list.bytesInUse + body.size() > bookmarkStoreBytes) return false;
   std::copy(body.begin(), body.end(), list.store.begin() + list.bytesInUse);
   list.bytesInUse = static_cast<std::uint16_t>(list.bytesInUse + body.size());

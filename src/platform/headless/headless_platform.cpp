@@ -39,6 +39,11 @@ Platform HeadlessPlatform::platform() {
   return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
 }
 
+void HeadlessPlatform::idle() {
+  if (!idleHandler_) throw InputExhausted{};
+  idleHandler_();
+}
+
 void HeadlessPlatform::appendScript(const InputScript& more) { script_.insert(script_.end(), more.begin(), more.end()); }
 
 void HeadlessPlatform::returnToShell(bool keepColours) {
@@ -106,7 +111,10 @@ KeyEvent HeadlessPlatform::readKey() {
   while (!keyWaiting()) {
     std::optional<std::uint64_t> next = waitEnd_;
     if (holdRelease_ && (!next || *holdRelease_ < *next)) next = holdRelease_;
-    if (!next) throw InputExhausted{};
+    if (!next) {
+      idle();
+      continue;
+    }
     now_ = std::max(now_, *next);
   }
   const KeyEvent key = keyBuffer_.front();
@@ -147,7 +155,10 @@ void HeadlessPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTic
     consider(waitEnd_);
     consider(holdRelease_);
     if (withDeadline) consider(timeOfTick(deadlineTick));
-    if (!next) throw InputExhausted{};
+    if (!next) {
+      idle();
+      continue;
+    }
     now_ = std::max(now_, *next);
   }
 }

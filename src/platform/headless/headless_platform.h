@@ -51,6 +51,9 @@ class HeadlessPlatform final : public Display,
   std::uint64_t nowPitCounts() const { return now_; }
   // Called each time the reader has taken one scripted action and comes back for the next.
   void setAfterEachAction(std::function<void()> callback) { afterEachAction_ = std::move(callback); }
+  // Called when the script is used up and the reader would wait for a person; it may append
+  // more script and return, or throw InputExhausted. By default it throws.
+  void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
   void appendScript(const InputScript& more);
 
   // Display
@@ -89,6 +92,8 @@ class HeadlessPlatform final : public Display,
   bool actionTaken_ = false;
   HeadlessOptions options_;
   std::function<void()> afterEachAction_;
+  std::function<void()> idleHandler_;
+  void idle();
 
   std::uint64_t now_ = 0;  // PIT input clock counts since the start
   std::optional<std::uint64_t> waitEnd_;

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the key decoder in arbitrary pieces, with the reader's "nothing more
+// is waiting" between some of them, and checks what comes out.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  txr::KeyDecoder decoder;
+  std::vector<txr::TerminalInput> out;
+  std::span<const std::uint8_t> bytes(data, size);
+  // The first byte of each piece says how long the piece is and whether a pause follows it.
+  while (!bytes.empty()) {
+    const std::size_t length = std::min<std::size_t>(bytes[0] & 0x3F, bytes.size() - 1);
+    const bool pause = (bytes[0] & 0x40) != 0;
+    decoder.feed(bytes.subspan(1, length), out);
+    if (pause) decoder.finish(out);
+    bytes = bytes.subspan(1 + length);
+  }
+  decoder.finish(out);
+  if (decoder.holding()) std::abort();
+  for (const txr::TerminalInput& input : out) {
+    const bool mouse = input.kind != txr::TerminalInput::Kind::Key;
+    if (mouse && input.key != txr::KeyEvent{}) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,165 @@
+// Each cell's look is first reduced to the pen the terminal can show (the colour numbers of
+// its depth), so that cells whose DAC colours differ but map to one terminal colour share
+// a pen and need no new style sequence.
+#include "platform/terminal/frame_writer.h"
+
+#include <optional>
+
+#include "platform/character_set.h"
+
+namespace txr {
+namespace {
+
+struct Pen {
+  bool plain = true;
+  bool blink = false;
+  bool reverse = false;  // monochrome: a background brighter than the text
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+  bool operator==(const Pen&) const = default;
+};
+
+std::uint32_t packed(Rgb colour) {
+  return static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
+}
+
+std::uint32_t colourNumber(Rgb colour, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::TrueColour: return packed(colour);
+    case ColourDepth::Xterm256: return nearestXterm256(colour);
+    case ColourDepth::Ansi16: return nearestAnsi16(colour);
+    case ColourDepth::Monochrome: break;
+  }
+  return 0;
+}
+
+Pen penOf(const Cell& cell, ColourDepth depth) {
+  if (cell.plain) return Pen{};
+  Pen pen{false, cell.blink, false, colourNumber(cell.foreground, depth), colourNumber(cell.background, depth)};
+  if (depth == ColourDepth::Monochrome) pen.reverse = luminance(cell.background) > luminance(cell.foreground);
+  return pen;
+}
+
+// Adds one parameter to an SGR parameter list.
+void addParameter(std::string& parameters, std::string_view text) {
+  if (!parameters.empty()) parameters += ';';
+  parameters += text;
+}
+
+std::string colourParameter(bool background, std::uint32_t number, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::TrueColour:
+      return (background ? "48;2;" : "38;2;") + std::to_string(number >> 16) + ';' +
+             std::to_string((number >> 8) & 0xFF) + ';' + std::to_string(number & 0xFF);
+    case ColourDepth::Xterm256: return (background ? "48;5;" : "38;5;") + std::to_string(number);
+    case ColourDepth::Ansi16:
+      return std::to_string((number < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + number);
+    case ColourDepth::Monochrome: break;
+  }
+  return {};
+}
+
+// Writes the style change from `current` (unknown when empty) to `wanted`.
+void appendPenChange(std::optional<Pen>& current, const Pen& wanted, ColourDepth depth, std::string& out) {
+  if (current && *current == wanted) return;
+  std::string parameters;
+  // Attributes can only be switched off all together, so a reset comes first when one goes.
+  const bool reset = wanted.plain || !current || current->plain || (current->blink && !wanted.blink) ||
+                     (current->reverse && !wanted.reverse);
+  if (reset) addParameter(parameters, "0");
+  if (!wanted.plain) {
+    const Pen before = reset ? Pen{false, false, false, ~0U, ~0U} : *current;
+    if (wanted.blink && !before.blink) addParameter(parameters, "5");
+    if (wanted.reverse && !before.reverse) addParameter(parameters, "7");
+    if (depth != ColourDepth::Monochrome) {
+      if (wanted.foreground != before.foreground) addParameter(parameters, colourParameter(false, wanted.foreground, depth));
+      if (wanted.background != before.background) addParameter(parameters, colourParameter(true, wanted.background, depth));
+    }
+  }
+  out += "\x1b[";
+  out += parameters;
+  out += 'm';
+  current = wanted;
+}
+
+void appendNumber(std::string& out, unsigned value) { out += std::to_string(value); }
+
+void appendMove(std::string& out, unsigned row, unsigned column) {
+  out += "\x1b[";
+  appendNumber(out, row + 1);
+  out += ';';
+  appendNumber(out, column + 1);
+  out += 'H';
+}
+
+// Shows, places and shapes the cursor as the frame wants it; `visibleNow` and `placed` tell
+// what the terminal's cursor is after the cells were drawn.
+void appendCursor(const FrameCursor& cursor, const std::optional<FrameCursor>& before, bool visibleNow, bool placed,
+                  bool cursorShapes, std::string& out) {
+  if (!cursor.visible) {
+    if (visibleNow) out += "\x1b[?25l";
+    return;
+  }
+  if (!placed) appendMove(out, cursor.row, cursor.column);
+  if (cursorShapes && (!before || !before->visible || before->style != cursor.style)) {
+    // Blinking, as the VGA's cursor blinks.
+    out += cursor.style == CursorStyle::Block ? "\x1b[1 q" : "\x1b[3 q";
+  }
+  if (!visibleNow) out += "\x1b[?25h";
+}
+
+}  // namespace
+
+void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle& style, std::string& out) {
+  const bool whole = shown.width != next.width || shown.height != next.height;
+  std::optional<FrameCursor> before;
+  std::optional<Pen> pen;
+  bool visibleNow = false;
+  if (whole) {
+    out += "\x1b[?25l\x1b[0m\x1b[2J";
+    pen = Pen{};
+  } else {
+    before = shown.cursor;
+    visibleNow = shown.cursor.visible;
+  }
+  bool drewCells = false;
+  bool cursorKnown = false;
+  unsigned cursorRow = 0;
+  unsigned cursorColumn = 0;
+  for (unsigned row = 0; row < next.height; ++row) {
+    for (unsigned column = 0; column < next.width; ++column) {
+      const Cell& cell = next.at(row, column);
+      // A cleared terminal already shows plain blanks.
+      if (whole ? (cell.plain && cell.character == U' ') : shown.at(row, column) == cell) continue;
+      if (visibleNow) {
+        out += "\x1b[?25l";
+        visibleNow = false;
+      }
+      if (!cursorKnown || cursorRow != row || cursorColumn != column) appendMove(out, row, column);
+      appendPenChange(pen, penOf(cell, style.depth), style.depth, out);
+      appendUtf8(out, cell.character);
+      drewCells = true;
+      // After the last column the terminal waits to wrap, so the place is not known.
+      cursorKnown = column + 1 < next.width;
+      cursorRow = row;
+      cursorColumn = column + 1;
+    }
+  }
+  if (pen && !pen->plain) out += "\x1b[0m";
+  const bool placed = !whole && !drewCells && before->visible && before->row == next.cursor.row &&
+                      before->column == next.cursor.column;
+  appendCursor(next.cursor, before, visibleNow, placed, style.cursorShapes, out);
+}
+
+void appendCellsInline(std::span<const Cell> cells, const RenderStyle& style, std::string& out) {
+  std::size_t end = cells.size();
+  while (end > 0 && cells[end - 1].plain && cells[end - 1].character == U' ') --end;
+  std::optional<Pen> pen = Pen{};
+  for (std::size_t i = 0; i < end; ++i) {
+    appendPenChange(pen, penOf(cells[i], style.depth), style.depth, out);
+    appendUtf8(out, cells[i].character);
+  }
+  if (pen && !pen->plain) out += "\x1b[0m";
+}
+
+}  // namespace txr

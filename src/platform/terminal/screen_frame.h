@@ -1,0 +1,58 @@
+// One picture of the whole terminal as plain data: a grid of cells, each a character with
+// its colours and blink, and the cursor. The backend builds the next frame from the emulated
+// VGA and writes only what differs from the frame shown.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/colours.h"
+#include "platform/video_hardware.h"
+
+namespace txr {
+
+struct Cell {
+  char32_t character = U' ';
+  Rgb foreground{};
+  Rgb background{};
+  bool blink = false;
+  bool plain = true;  // in the terminal's own colours, outside the reader's screen
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorStyle : std::uint8_t { Underline, Block };
+
+struct FrameCursor {
+  bool visible = false;
+  unsigned row = 0;
+  unsigned column = 0;
+  CursorStyle style = CursorStyle::Underline;
+  bool operator==(const FrameCursor&) const = default;
+};
+
+struct Frame {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<Cell> cells;
+  FrameCursor cursor{};
+
+  void reset(unsigned newWidth, unsigned newHeight);
+  Cell& at(unsigned row, unsigned column) { return cells[row * width + column]; }
+  const Cell& at(unsigned row, unsigned column) const { return cells[row * width + column]; }
+};
+
+// The cell that shows a text-mode character and attribute: foreground index in the low
+// nibble, background in bits 4 to 6, blink in bit 7, each index through its palette
+// register to the DAC.
+Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::uint8_t attribute);
+
+// The displayed screen centred in a terminal of the given size, which must hold 80 x 25:
+// the CRT controller's 25 rows of text, or in graphics mode the four planes as half-block
+// cells in 16 greys, scaled to the terminal.
+void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame);
+
+// A terminal too small for the screen shows this one line instead.
+void composeSizeNotice(unsigned terminalWidth, unsigned terminalHeight, Frame& frame);
+
+}  // namespace txr

@@ -1,0 +1,327 @@
+// The reader's screen lives on the terminal's alternate screen from the first mode set until
+// the closing notice goes back to the normal screen. Every wait presents the screen first and
+// then blocks in poll on the terminal and the signal pipe, so an idle reader uses no time.
+#include "platform/terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/screen_text.h"
+#include "platform/terminal/shell_output.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo_colours.h"
+#include "platform/video_bios.h"
+
+namespace txr {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the rest of a sequence may take once its first bytes have come.
+constexpr auto sequenceTimeout = 25ms;
+constexpr std::size_t keyBufferLimit = 256;
+constexpr std::size_t consoleTextLimit = 4096;
+constexpr std::uint8_t printerAbsent = 0x30;
+
+const char* const mouseOn = "\x1b[?1000h\x1b[?1006h";
+const char* const mouseOff = "\x1b[?1006l\x1b[?1000l";
+
+std::string environmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+int pollTimeoutMs(std::optional<TickClock::TimePoint> wakeAt) {
+  if (!wakeAt) return -1;
+  const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(remaining.count(), 0, 60'000));
+}
+
+}  // namespace
+
+TerminalOptions terminalOptionsFromEnvironment() {
+  TerminalOptions options;
+  options.terminalType = environmentVariable("TERM");
+  options.colourTerm = environmentVariable("COLORTERM");
+  return options;
+}
+
+TerminalPlatform::TerminalPlatform(TerminalOptions options)
+    : options_(std::move(options)), device_(options_.inputFd, options_.outputFd), files_(options_.folder) {
+  isTerminal_ = device_.isTerminal();
+  linuxConsole_ = options_.terminalType.rfind("linux", 0) == 0;
+  style_.depth = chooseColourDepth(options_.colourTerm, terminfoColoursOf(options_.terminalType));
+  style_.cursorShapes = !linuxConsole_;
+  size_ = device_.size();
+  const bool largeEnough = size_.columns >= displayColumns && size_.rows >= displayRows;
+  if (!isTerminal_ || !largeEnough) {
+    video_.activeDisplayCode = 0;
+  } else {
+    video_.activeDisplayCode = style_.depth == ColourDepth::Monochrome ? displayVgaMonochrome : displayVgaColour;
+  }
+  seenGeneration_ = video_.generation;
+  if (isTerminal_ && options_.handleSignals) signalPipe_ = terminal_signals::install();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  if (stage_ == Stage::Screen) {
+    // The run ended on the reader's screen (a loading failure): its message stays visible.
+    std::string out = leaveSequence_;
+    if (!consoleSinceModeSet_.empty()) {
+      out += consoleTextAsUtf8(consoleSinceModeSet_);
+      if (out.back() != '\n') out += "\r\n";
+    }
+    device_.write(out);
+  }
+  terminal_signals::clearRestorePlan();
+  if (signalPipe_ >= 0) terminal_signals::uninstall();
+  device_.leaveRawMode();
+}
+
+Platform TerminalPlatform::platform() {
+  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
+}
+
+void TerminalPlatform::noticeModeSet() {
+  if (stage_ == Stage::Console && video_.generation != seenGeneration_) enterScreen();
+}
+
+void TerminalPlatform::ensureRawInput() {
+  if (device_.inRawMode() || !isTerminal_) return;
+  device_.enterRawMode();
+  updateRestorePlan();
+}
+
+std::string TerminalPlatform::screenModes() const {
+  // Application cursor keys and keypad, as full-screen programs ask for them.
+  std::string modes = "\x1b[?1h\x1b=";
+  if (mouseInstalled_) modes += mouseOn;
+  return modes;
+}
+
+std::string TerminalPlatform::leaveScreenModes() const {
+  std::string modes = mouseOff;
+  modes += "\x1b[?1l\x1b>\x1b[0m";
+  if (style_.cursorShapes) modes += "\x1b[0 q";
+  modes += "\x1b[?25h";
+  return modes;
+}
+
+void TerminalPlatform::enterScreen() {
+  stage_ = Stage::Screen;
+  consoleSinceModeSet_.clear();
+  if (isTerminal_) device_.enterRawMode();
+  enterSequence_ = "\x1b[?1049h" + screenModes();
+  // Cleared first, for the terminals without an alternate screen (the Linux console).
+  leaveSequence_ = leaveScreenModes() + "\x1b[2J\x1b[H\x1b[?1049l";
+  device_.write(enterSequence_);
+  redrawAll_ = true;
+  updateRestorePlan();
+}
+
+void TerminalPlatform::updateRestorePlan() {
+  terminal_signals::RestorePlan plan;
+  plan.inputFd = options_.inputFd;
+  plan.outputFd = options_.outputFd;
+  if (device_.inRawMode()) {
+    plan.originalMode = &device_.originalMode();
+    plan.rawMode = &device_.rawMode();
+  }
+  if (stage_ == Stage::Screen) {
+    plan.leaveScreen = leaveSequence_;
+    plan.enterScreen = enterSequence_;
+  }
+  terminal_signals::setRestorePlan(plan);
+}
+
+void TerminalPlatform::present() {
+  noticeModeSet();
+  if (stage_ != Stage::Screen) return;
+  if (size_.columns >= displayColumns && size_.rows >= displayRows) {
+    composeFrame(video_, size_.columns, size_.rows, next_);
+  } else {
+    composeSizeNotice(size_.columns, size_.rows, next_);
+  }
+  if (redrawAll_) {
+    shown_.reset(0, 0);
+    redrawAll_ = false;
+  }
+  output_.clear();
+  appendFrameUpdate(shown_, next_, style_, output_);
+  if (!output_.empty()) device_.write(output_);
+  std::swap(shown_, next_);
+}
+
+void TerminalPlatform::returnToShell(bool keepColours) {
+  noticeModeSet();
+  if (stage_ != Stage::Screen) return;
+  std::string out = leaveSequence_;
+  if (keepColours) out += defaultColoursSequence(video_, linuxConsole_);
+  out += shellRowsText(video_, 6, style_);
+  device_.write(out);
+  stage_ = Stage::Shell;
+  mouseInstalled_ = false;
+  latches_ = MouseLatches{};
+  updateRestorePlan();
+}
+
+void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
+  std::optional<TimePoint> wakeAt = deadline;
+  if (partialSince_) {
+    const TimePoint giveUp = *partialSince_ + sequenceTimeout;
+    if (!wakeAt || giveUp < *wakeAt) wakeAt = giveUp;
+  }
+  std::array<pollfd, 2> fds{{{options_.inputFd, POLLIN, 0}, {signalPipe_, POLLIN, 0}}};
+  const nfds_t count = signalPipe_ >= 0 ? 2 : 1;
+  if (::poll(fds.data(), count, pollTimeoutMs(wakeAt)) > 0) {
+    if (count == 2 && fds[1].revents != 0) handleSignalPipe();
+    if (fds[0].revents != 0) readTerminal();
+  }
+  // A sequence the terminal did not finish in time was no sequence.
+  if (partialSince_ && std::chrono::steady_clock::now() >= *partialSince_ + sequenceTimeout) {
+    decoder_.finish(decoded_);
+    partialSince_.reset();
+    takeDecoded();
+  }
+}
+
+void TerminalPlatform::readTerminal() {
+  bytes_.clear();
+  const bool open = device_.readWaiting(bytes_);
+  if (!bytes_.empty()) decoder_.feed(bytes_, decoded_);
+  // Everything waiting has been read: an Escape with nothing behind it is the key itself.
+  if (decoder_.holdingLoneEscape()) decoder_.finish(decoded_);
+  if (!decoder_.holding()) {
+    partialSince_.reset();
+  } else if (!partialSince_) {
+    partialSince_ = std::chrono::steady_clock::now();
+  }
+  takeDecoded();
+  // The terminal has hung up: end as its hang-up signal ends the reader.
+  if (!open) ::raise(SIGHUP);
+}
+
+void TerminalPlatform::handleSignalPipe() {
+  std::array<char, 64> events{};
+  ssize_t count = 0;
+  while ((count = ::read(signalPipe_, events.data(), events.size())) > 0) {
+    for (ssize_t i = 0; i < count; ++i) {
+      if (events[static_cast<std::size_t>(i)] == terminal_signals::resized) size_ = device_.size();
+      redrawAll_ = true;
+    }
+  }
+  if (stage_ == Stage::Screen) present();
+}
+
+void TerminalPlatform::takeDecoded() {
+  for (const TerminalInput& input : decoded_) {
+    if (input.kind == TerminalInput::Kind::Key) {
+      if (keys_.size() < keyBufferLimit) keys_.push_back(input.key);
+      continue;
+    }
+    if (!mouseInstalled_ || stage_ != Stage::Screen) continue;
+    const bool left = input.button == MouseButton::Left;
+    const auto button = left ? mouseLeftDown : mouseRightDown;
+    // As the driver's callback: the buttons as they are after this event, and the event.
+    if (input.kind == TerminalInput::Kind::MousePress) {
+      buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ | button);
+      latches_.events |= left ? mouseLeftPressed : mouseRightPressed;
+    } else {
+      buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ & ~button);
+      latches_.events |= left ? mouseLeftReleased : mouseRightReleased;
+    }
+    latches_.buttons |= buttonsDown_;
+  }
+  decoded_.clear();
+}
+
+bool TerminalPlatform::keyWaiting() {
+  noticeModeSet();
+  ensureRawInput();
+  serviceInput(std::chrono::steady_clock::now());
+  return !keys_.empty();
+}
+
+KeyEvent TerminalPlatform::readKey() {
+  present();
+  ensureRawInput();
+  while (keys_.empty()) serviceInput(std::nullopt);
+  const KeyEvent key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool TerminalPlatform::resetAndInstallCallback() {
+  if (!mouseInstalled_ && stage_ == Stage::Screen) device_.write(mouseOn);
+  mouseInstalled_ = stage_ != Stage::Shell;
+  if (stage_ == Stage::Screen) {
+    enterSequence_ = "\x1b[?1049h" + screenModes();
+    updateRestorePlan();
+  }
+  return true;
+}
+
+MouseLatches TerminalPlatform::takeLatches() {
+  serviceInput(std::chrono::steady_clock::now());
+  const MouseLatches taken = latches_;
+  latches_ = MouseLatches{};
+  return taken;
+}
+
+void TerminalPlatform::removeCallback() {
+  if (mouseInstalled_ && stage_ == Stage::Screen) device_.write(mouseOff);
+  mouseInstalled_ = false;
+  buttonsDown_ = 0;
+  latches_ = MouseLatches{};
+  if (stage_ == Stage::Screen) {
+    enterSequence_ = "\x1b[?1049h" + screenModes();
+    updateRestorePlan();
+  }
+}
+
+std::uint32_t TerminalPlatform::readTicks() { return clock_.ticksAt(std::chrono::steady_clock::now()); }
+
+void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) {
+  present();
+  while (readTicks() == currentTick) serviceInput(clock_.timeOfTick(currentTick + 1));
+}
+
+void TerminalPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {
+  present();
+  ensureRawInput();
+  while (!inputWaiting()) {
+    if (withDeadline && static_cast<std::int32_t>(readTicks() - deadlineTick) >= 0) return;
+    serviceInput(withDeadline ? std::optional<TimePoint>(clock_.timeOfTick(deadlineTick)) : std::nullopt);
+  }
+}
+
+void TerminalPlatform::waitForRetrace() {
+  present();
+  const TimePoint retrace = clock_.retraceAfter(std::chrono::steady_clock::now());
+  while (std::chrono::steady_clock::now() < retrace) serviceInput(retrace);
+}
+
+void TerminalPlatform::startTone(std::uint16_t) { device_.write("\a"); }
+
+void TerminalPlatform::write(std::string_view text) {
+  noticeModeSet();
+  if (stage_ != Stage::Screen) {
+    device_.write(consoleTextAsUtf8(text));
+    return;
+  }
+  teletypeWrite(video_, text);
+  if (consoleSinceModeSet_.size() + text.size() <= consoleTextLimit) consoleSinceModeSet_ += text;
+}
+
+std::uint8_t TerminalPlatform::status(unsigned port) {
+  if (port < 1 || port > 4) return printerAbsent;
+  const std::string device = "/dev/lp" + std::to_string(port - 1);
+  return ::access(device.c_str(), W_OK) == 0 ? printerReady : printerAbsent;
+}
+
+}  // namespace txr

@@ -1,0 +1,127 @@
+// The reader's machine in a terminal: the emulated VGA presented by our own renderer, keys and
+// the mouse decoded from the terminal's bytes, BIOS time on the monotonic clock, the bell as
+// the speaker, the current folder's files and the system's parallel ports.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/folder_file_system.h"
+#include "platform/platform.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_device.h"
+#include "platform/terminal/tick_clock.h"
+
+namespace txr {
+
+struct TerminalOptions {
+  int inputFd = 0;
+  int outputFd = 1;
+  std::string terminalType;   // TERM
+  std::string colourTerm;     // COLORTERM
+  std::string folder = ".";
+  // Restores the terminal on signals and exit() and follows resizes; one platform per
+  // process may do so.
+  bool handleSignals = true;
+};
+
+// Standard input and output with TERM and COLORTERM from the environment.
+TerminalOptions terminalOptionsFromEnvironment();
+
+class TerminalPlatform final : public Display,
+                               public Keyboard,
+                               public MouseDriver,
+                               public Clock,
+                               public Speaker,
+                               public Console,
+                               public Printer {
+ public:
+  explicit TerminalPlatform(TerminalOptions options);
+  // Puts the terminal back as it was found; after a run that did not return to the shell,
+  // the console text written since the screen came up is left on the normal screen.
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  Platform platform();
+  VideoHardware& video() { return video_; }
+  ColourDepth colourDepth() const { return style_.depth; }
+
+  // Display
+  void present() override;
+  void returnToShell(bool keepColours) override;
+  // Keyboard
+  bool keyWaiting() override;
+  KeyEvent readKey() override;
+  // MouseDriver
+  bool resetAndInstallCallback() override;
+  MouseLatches takeLatches() override;
+  void removeCallback() override;
+  // Clock
+  std::uint32_t readTicks() override;
+  void waitForNextTick(std::uint32_t currentTick) override;
+  void waitForInput(bool withDeadline, std::uint32_t deadlineTick) override;
+  void waitForRetrace() override;
+  // Speaker
+  void startTone(std::uint16_t divisor) override;
+  void stopTone() override {}
+  // Console
+  void write(std::string_view text) override;
+  // Printer
+  std::uint8_t status(unsigned port) override;
+
+ private:
+  // Console: plain text on the terminal; Screen: the reader's screen on the alternate
+  // screen; Shell: back on the normal screen after the closing notice.
+  enum class Stage : std::uint8_t { Console, Screen, Shell };
+  using TimePoint = TickClock::TimePoint;
+
+  void noticeModeSet();
+  void ensureRawInput();
+  void enterScreen();
+  std::string screenModes() const;
+  std::string leaveScreenModes() const;
+  void updateRestorePlan();
+  // Takes in what the terminal and the signal pipe have sent, waiting at most until the
+  // deadline (none: until something arrives, now: not at all).
+  void serviceInput(std::optional<TimePoint> deadline);
+  void readTerminal();
+  void handleSignalPipe();
+  void takeDecoded();
+  bool inputWaiting() const { return !keys_.empty() || latches_.events != 0; }
+
+  TerminalOptions options_;
+  TerminalDevice device_;
+  VideoHardware video_;
+  FolderFileSystem files_;
+  TickClock clock_;
+  RenderStyle style_;
+  bool isTerminal_ = false;
+  bool linuxConsole_ = false;
+  int signalPipe_ = -1;
+
+  Stage stage_ = Stage::Console;
+  std::uint32_t seenGeneration_ = 0;
+  TerminalSize size_{};
+  Frame shown_;
+  Frame next_;
+  bool redrawAll_ = true;
+  std::string output_;
+  std::string consoleSinceModeSet_;
+  std::string leaveSequence_;
+  std::string enterSequence_;
+
+  KeyDecoder decoder_;
+  std::vector<std::uint8_t> bytes_;
+  std::vector<TerminalInput> decoded_;
+  std::optional<TimePoint> partialSince_;
+  std::deque<KeyEvent> keys_;
+  bool mouseInstalled_ = false;
+  std::uint16_t buttonsDown_ = 0;
+  MouseLatches latches_{};
+};
+
+}  // namespace txr

@@ -1,0 +1,202 @@
+#include "platform/terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/video_bios.h"
+#include "vterm_terminal.h"
+
+namespace txr {
+namespace {
+
+constexpr unsigned terminalRows = 30;
+constexpr unsigned terminalColumns = 100;
+constexpr unsigned top = 2;    // (30 - 25) / 2
+constexpr unsigned left = 10;  // (100 - 80) / 2
+
+void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text, std::uint8_t attribute) {
+  for (const char c : text) {
+    const unsigned offset = (row * 80 + column++) * 2;
+    video.textMemory[offset] = static_cast<std::uint8_t>(c);
+    video.textMemory[offset + 1] = attribute;
+  }
+}
+
+Rgb colourOf(const VideoHardware& video, unsigned index) { return rgbOfDac(video.dac[video.paletteRegisters[index]]); }
+
+// A terminal that shows what the renderer wrote, frame after frame.
+class Screen {
+ public:
+  explicit Screen(ColourDepth depth) { style_.depth = depth; }
+
+  // Presents the video state; returns the bytes written.
+  std::string present(const VideoHardware& video) {
+    composeFrame(video, terminalColumns, terminalRows, next_);
+    std::string out;
+    appendFrameUpdate(shown_, next_, style_, out);
+    std::swap(shown_, next_);
+    terminal.feed(out);
+    return out;
+  }
+
+  test::VtermTerminal terminal{terminalRows, terminalColumns};
+
+ private:
+  RenderStyle style_;
+  Frame shown_;
+  Frame next_;
+};
+
+class FrameWriterTest : public ::testing::Test {
+ protected:
+  FrameWriterTest() { setVideoMode(video, VideoMode::Text80x25); }
+  VideoHardware video;
+};
+
+TEST_F(FrameWriterTest, CellsShowTheirCharactersColoursAndBlinkCentred) {
+  putText(video, 0, 0, "Hello", 0x1E);
+  putText(video, 24, 79, "\xA9", 0x8E);
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  const test::ShownCell first = screen.terminal.cell(top, left);
+  EXPECT_EQ(first.character, U'H');
+  EXPECT_EQ(first.foreground, colourOf(video, 14));
+  EXPECT_EQ(first.background, colourOf(video, 1));
+  EXPECT_FALSE(first.blink);
+  EXPECT_EQ(screen.terminal.rowText(top), std::string(left, ' ') + "Hello");
+  const test::ShownCell last = screen.terminal.cell(top + 24, left + 79);
+  EXPECT_EQ(last.character, U'\u201C');
+  EXPECT_TRUE(last.blink);
+  EXPECT_EQ(last.background, colourOf(video, 0));
+  const test::ShownCell blank = screen.terminal.cell(top + 10, left + 40);
+  EXPECT_EQ(blank.foreground, colourOf(video, 7));
+  EXPECT_FALSE(blank.defaultBackground);
+  // Outside the reader's screen the terminal keeps its own colours.
+  EXPECT_TRUE(screen.terminal.cell(0, 0).defaultBackground);
+  EXPECT_TRUE(screen.terminal.cell(top, left - 1).defaultForeground);
+}
+
+TEST_F(FrameWriterTest, AFrameWritesOnlyTheCellsThatChanged) {
+  putText(video, 3, 0, "unchanged text", 0x07);
+  hideCursor(video);
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  EXPECT_TRUE(screen.present(video).empty());
+  putText(video, 12, 40, "Z", 0x07);
+  const std::string update = screen.present(video);
+  EXPECT_EQ(update, "\x1b[15;51H\x1b[0;38;2;170;170;170;48;2;0;0;0mZ\x1b[0m");
+  EXPECT_EQ(screen.terminal.cell(top + 12, left + 40).character, U'Z');
+}
+
+TEST_F(FrameWriterTest, ADacChangeRedrawsExactlyTheCellsOfItsRegister) {
+  putText(video, 0, 0, "blue", 0x17);
+  putText(video, 1, 0, "grey", 0x70);
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  // Marks that only a redraw would wipe out.
+  screen.terminal.feed("\x1b[4;11H#\x1b[3;11H@");
+  setDacRegister(video, 1, DacColour{10, 20, 30});
+  screen.present(video);
+  EXPECT_EQ(screen.terminal.cell(top, left).character, U'b');
+  EXPECT_EQ(screen.terminal.cell(top, left).background, rgbOfDac(DacColour{10, 20, 30}));
+  EXPECT_EQ(screen.terminal.cell(top + 1, left).character, U'#');
+}
+
+TEST_F(FrameWriterTest, WithoutDirectColourTheNearestTerminalColoursAreUsed) {
+  putText(video, 0, 0, "y", 0x7E);
+  putText(video, 0, 1, "b", 0x41);
+  Screen xterm256(ColourDepth::Xterm256);
+  xterm256.present(video);
+  EXPECT_EQ(xterm256.terminal.cell(top, left).foregroundIndex, 227);
+  EXPECT_EQ(xterm256.terminal.cell(top, left).backgroundIndex, 248);
+  Screen ansi(ColourDepth::Ansi16);
+  ansi.present(video);
+  EXPECT_EQ(ansi.terminal.cell(top, left).foregroundIndex, 11);  // bright yellow
+  EXPECT_EQ(ansi.terminal.cell(top, left).backgroundIndex, 7);
+  EXPECT_EQ(ansi.terminal.cell(top, left + 1).foregroundIndex, 4);  // the PC's blue is ANSI's 4
+  EXPECT_EQ(ansi.terminal.cell(top, left + 1).backgroundIndex, 1);  // and its red ANSI's 1
+}
+
+TEST_F(FrameWriterTest, MonochromeShowsBrightBackgroundsReversed) {
+  putText(video, 0, 0, "menu", 0x70);
+  putText(video, 0, 4, "text", 0x07);
+  Screen screen(ColourDepth::Monochrome);
+  screen.present(video);
+  EXPECT_TRUE(screen.terminal.cell(top, left).reverse);
+  EXPECT_FALSE(screen.terminal.cell(top, left + 4).reverse);
+  EXPECT_TRUE(screen.terminal.cell(top, left + 4).defaultForeground);
+}
+
+TEST_F(FrameWriterTest, TheCursorShowsWhereAndAsTheCrtControllerSays) {
+  Screen screen(ColourDepth::TrueColour);
+  hideCursor(video);
+  screen.present(video);
+  EXPECT_FALSE(screen.terminal.cursorVisible());
+  setCursorShape(video, 11, 13);
+  setCursorPosition(video, 0, 2, 9);
+  screen.present(video);
+  EXPECT_TRUE(screen.terminal.cursorVisible());
+  EXPECT_EQ(screen.terminal.cursor().row, static_cast<int>(top + 2));
+  EXPECT_EQ(screen.terminal.cursor().col, static_cast<int>(left + 9));
+  EXPECT_EQ(screen.terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  setCursorShape(video, 0, 13);
+  putText(video, 5, 5, "x", 0x07);
+  screen.present(video);
+  EXPECT_EQ(screen.terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(screen.terminal.cursor().col, static_cast<int>(left + 9));
+  hideCursor(video);
+  screen.present(video);
+  EXPECT_FALSE(screen.terminal.cursorVisible());
+}
+
+TEST_F(FrameWriterTest, TheScreenStartsAtTheCrtStartAddressInWholeRows) {
+  putText(video, 0, 0, "row zero", 0x07);
+  putText(video, 1, 0, "row one", 0x07);
+  putText(video, 25, 0, "row twenty-five", 0x07);
+  video.startAddress = 80;
+  video.presetRowScan = 7;
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  EXPECT_EQ(screen.terminal.rowText(top), std::string(left, ' ') + "row one");
+  EXPECT_EQ(screen.terminal.rowText(top + 24), std::string(left, ' ') + "row twenty-five");
+}
+
+TEST_F(FrameWriterTest, GraphicsModeShowsThePlanesAsHalfBlocksInGrey) {
+  setVideoMode(video, VideoMode::Graphics640x480);
+  setIdentityPalette(video);
+  for (unsigned i = 0; i < 16; ++i) setDacRegister(video, static_cast<std::uint8_t>(i), DacColour{static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(4 * i)});
+  // Colour 15 in the left half of the top half of the picture, black elsewhere.
+  for (unsigned y = 0; y < 240; ++y) {
+    for (unsigned byte = 0; byte < 40; ++byte) {
+      for (auto& plane : video.planes) plane[y * 80 + byte] = 0xFF;
+    }
+  }
+  Screen screen(ColourDepth::TrueColour);
+  screen.present(video);
+  // 100 x 30 cells hold 80 x 60 half-block pixels of the 4:3 picture, centred.
+  const test::ShownCell bright = screen.terminal.cell(5, 20);
+  EXPECT_EQ(bright.character, U'\u2580');
+  EXPECT_EQ(bright.foreground, (Rgb{238, 238, 238}));
+  EXPECT_EQ(bright.background, (Rgb{238, 238, 238}));
+  const test::ShownCell dark = screen.terminal.cell(5, 80);
+  EXPECT_EQ(dark.foreground, (Rgb{0, 0, 0}));
+  const test::ShownCell lower = screen.terminal.cell(25, 20);
+  EXPECT_EQ(lower.foreground, (Rgb{0, 0, 0}));
+  EXPECT_FALSE(screen.terminal.cell(0, 0).defaultBackground);
+}
+
+TEST(SizeNotice, ATooSmallTerminalShowsOneLine) {
+  Frame frame;
+  composeSizeNotice(60, 20, frame);
+  std::string out;
+  appendFrameUpdate(Frame{}, frame, RenderStyle{}, out);
+  test::VtermTerminal terminal(20, 60);
+  terminal.feed(out);
+  EXPECT_EQ(terminal.rowText(0), "The reader needs 80 x 25 cells; this terminal has 60 x 20.");
+  EXPECT_EQ(terminal.rowText(1), "");
+  EXPECT_FALSE(terminal.cursorVisible());
+}
+
+}  // namespace
+}  // namespace txr

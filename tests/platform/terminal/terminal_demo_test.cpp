@@ -1,0 +1,178 @@
+// The terminal backend on a real terminal: a demonstration screen that shows colours, blink,
+// frame characters, the cursor and the title picture's mode, and writes each key's BIOS codes
+// and the mouse latches as they come. Run it by hand with
+//   TXR_TERMINAL_DEMO=1 terminal_tests --gtest_filter=TerminalDemo.*
+// (q ends it, p shows a grey picture, t returns to text); the tmux test below runs it in tmux.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/terminal/terminal_platform.h"
+#include "platform/video_bios.h"
+
+namespace txr {
+namespace {
+
+void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text, std::uint8_t attribute) {
+  for (const char c : text) {
+    const unsigned offset = (row * 80 + column++) * 2;
+    video.textMemory[offset] = static_cast<std::uint8_t>(c);
+    video.textMemory[offset + 1] = attribute;
+  }
+}
+
+void drawTextScreen(VideoHardware& video) {
+  setVideoMode(video, VideoMode::Text80x25);
+  putText(video, 0, 0, " Terminal demo: keys show their codes; q ends, p shows the picture. ", 0x1E);
+  putText(video, 2, 2, "\xC9\xCD\xCD\xCD\xCD\xBB \xA9quoted\xAA caf\x82 \xAB", 0x07);
+  for (unsigned colour = 0; colour < 16; ++colour) putText(video, 4, 2 + colour * 3, "   ", static_cast<std::uint8_t>(colour << 4));
+  putText(video, 6, 2, "blinking", 0x8E);
+  putText(video, 8, 2, "Key:", 0x07);
+  putText(video, 9, 2, "Mouse:", 0x07);
+  setCursorShape(video, 11, 13);
+  setCursorPosition(video, 0, 8, 20);
+}
+
+void drawPicture(VideoHardware& video) {
+  setVideoMode(video, VideoMode::Graphics640x480);
+  setIdentityPalette(video);
+  for (std::uint8_t i = 0; i < 16; ++i) {
+    const auto grey = static_cast<std::uint8_t>(4 * i);
+    setDacRegister(video, i, DacColour{grey, grey, grey});
+  }
+  for (unsigned y = 0; y < 480; ++y) {
+    for (unsigned x = 0; x < 640; ++x) {
+      const unsigned colour = x * 16 / 640;
+      for (unsigned plane = 0; plane < 4; ++plane) {
+        if (((colour >> plane) & 1U) != 0) video.planes[plane][y * 80 + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
+      }
+    }
+  }
+}
+
+std::string hexPair(unsigned value) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "%02X", value);
+  return text.data();
+}
+
+TEST(TerminalDemo, ShowsAScreenAndItsKeys) {
+  if (std::getenv("TXR_TERMINAL_DEMO") == nullptr) GTEST_SKIP() << "runs on a terminal with TXR_TERMINAL_DEMO=1";
+  TerminalPlatform terminal(terminalOptionsFromEnvironment());
+  VideoHardware& video = terminal.video();
+  ASSERT_NE(video.activeDisplayCode, 0) << "needs a terminal of at least 80 x 25";
+  drawTextScreen(video);
+  terminal.resetAndInstallCallback();
+  unsigned keyCount = 0;
+  while (true) {
+    terminal.waitForInput(false, 0);
+    const MouseLatches latches = terminal.takeLatches();
+    if (latches.events != 0 && video.mode == VideoMode::Text80x25) {
+      putText(video, 9, 9, "buttons " + hexPair(latches.buttons) + " events " + hexPair(latches.events), 0x0A);
+    }
+    if (!terminal.keyWaiting()) continue;
+    const KeyEvent key = terminal.readKey();
+    if (key.charCode == 'q') break;
+    if (key.charCode == 'p') drawPicture(video);
+    if (key.charCode == 't') drawTextScreen(video);
+    if (video.mode == VideoMode::Text80x25) {
+      ++keyCount;
+      putText(video, 8, 9, hexPair(key.scanCode) + "/" + hexPair(key.charCode) + " #" + std::to_string(keyCount) + "  ", 0x0F);
+    }
+    if (key.charCode == ' ') terminal.startTone(0x1050);
+  }
+  terminal.removeCallback();
+}
+
+// Runs a command and returns what it printed.
+std::string run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer{};
+  std::size_t count = 0;
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), count);
+  ::pclose(pipe);
+  return output;
+}
+
+class TerminalInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TXR_TERMINAL_DEMO") != nullptr) GTEST_SKIP() << "inside the demo";
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    std::array<char, 4096> self{};
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    const std::string demo = "env TXR_TERMINAL_DEMO=1 " + std::string(self.data(), static_cast<std::size_t>(length)) +
+                             " --gtest_filter=TerminalDemo.ShowsAScreenAndItsKeys";
+    tmux("new-session -d -x 100 -y 30 '" + demo + "'");
+    tmux("set-option -g remain-on-exit on");
+  }
+
+  void TearDown() override {
+    if (!server_.empty()) tmux("kill-server");
+  }
+
+  std::string tmux(const std::string& arguments) {
+    return run("tmux -L " + server_ + " -f /dev/null " + arguments + " 2>/dev/null");
+  }
+
+  // The pane's text (with its colours, when asked), once it contains `expected`.
+  std::string pane(const std::string& expected, bool withColours = false) {
+    std::string text;
+    for (int attempt = 0; attempt < 250; ++attempt) {
+      text = tmux(std::string("capture-pane -p") + (withColours ? " -e" : ""));
+      if (text.find(expected) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return text;
+  }
+
+  std::string flags() { return tmux("display-message -p '#{alternate_on} #{keypad_flag} #{keypad_cursor_flag} #{mouse_sgr_flag}'"); }
+
+  std::string server_ = "txr-terminal-test-" + std::to_string(::getpid());
+};
+
+TEST_F(TerminalInTmux, KeysColoursAndModesWorkInTmux) {
+  ASSERT_NE(pane("Terminal demo").find("Terminal demo"), std::string::npos);
+  EXPECT_EQ(flags(), "1 1 1 1\n");
+  struct Sent {
+    const char* keys;
+    const char* shown;
+  };
+  const Sent sent[] = {
+      {"Home", "47/E0 #1"},    {"End", "4F/E0 #2"},     {"C-Left", "73/E0 #3"},
+      {"C-Right", "74/E0 #4"}, {"S-F1", "54/00 #5"},    {"F1", "3B/00 #6"},
+      {"Escape", "01/1B #7"},  {"IC", "52/E0 #8"},      {"DC", "53/E0 #9"},
+      {"KP7", "47/00 #10"},    {"C-v", "2F/16 #11"},    {"M-a", "1E/00 #12"},
+      {"-l é", "00/82 #13"},   {"BSpace", "0E/08 #14"}, {"PPage", "49/E0 #15"},
+  };
+  for (const Sent& entry : sent) {
+    tmux(std::string("send-keys ") + entry.keys);
+    EXPECT_NE(pane(entry.shown).find(entry.shown), std::string::npos) << entry.keys;
+  }
+  tmux("send-keys -l \"$(printf '\\033[<0;5;5M\\033[<0;5;5m')\"");
+  EXPECT_NE(pane("buttons 01 events 06").find("buttons 01 events 06"), std::string::npos);
+  // tmux has no COLORTERM, so its 256 colours are used: yellow on blue in the title.
+  const std::string coloured = pane("Terminal demo", true);
+  EXPECT_NE(coloured.find("38;5;227"), std::string::npos);
+  EXPECT_NE(coloured.find("48;5;19"), std::string::npos);
+  EXPECT_NE(coloured.find("\u201Cquoted\u201D caf\u00E9 \u00BD"), std::string::npos);
+  tmux("send-keys p");
+  EXPECT_NE(pane("\u2580").find("\u2580\u2580\u2580"), std::string::npos);
+  tmux("send-keys t");
+  pane("Terminal demo");
+  tmux("send-keys q");
+  pane("PASSED");
+  EXPECT_EQ(flags(), "0 0 0 0\n");
+}
+
+}  // namespace
+}  // namespace txr
