@@ -32,7 +32,7 @@ const char* usageText =
     "usage: txrpress build SOURCE [--picture IMAGE] --out DIR\n"
     "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] --out DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
-    "       txrpress stats DIR [--json]\n"
+    "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
@@ -40,7 +40,8 @@ const char* usageText =
     "dump   writes the book in DIR back as a book source (to SOURCE, else to standard output);\n"
     "       with --out, a picture goes beside SOURCE as a PGM file\n"
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
-    "       checkpoint spacing, and its size against xz -9e of its plain text\n"
+    "       checkpoint spacing, and its size against xz -9e of its plain text; --text\n"
+    "       prints that plain text instead\n"
     "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
     "       and benchmarks; the same seed gives the same book\n";
 
@@ -192,12 +193,16 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
   return 0;
 }
 
-int stats(const std::string& folder, bool json) {
+int stats(const std::string& folder, bool json, bool text) {
   std::string error;
   const std::optional<LoadedBook> book = loadBookFolder(folder, error);
   if (!book) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
+  }
+  if (text) {
+    std::cout << renderPlainText(book->texts);
+    return 0;
   }
   const std::optional<std::string> report = statsReport(*book, json, error);
   if (!report) {
@@ -231,6 +236,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   BuildOptions build_;
   bool json = false;
+  bool text = false;
   GeneratorOptions generatorOptions;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -258,6 +264,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--text") {
+      text = true;
     } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
       std::optional<std::string> number;
       ok = value(number);
@@ -299,7 +307,7 @@ int main(int argc, char** argv) {
   }
   if (command == "stats") {
     if (positional.size() != 1) return usage("stats takes one book folder");
-    return stats(positional[0], json);
+    return stats(positional[0], json, text);
   }
   return usage("unknown command " + command);
 }
