@@ -15,6 +15,7 @@
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
+#include "press/build/help_check.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
@@ -89,7 +90,9 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
             << " bytes";
   if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
   std::cout << "\n  capacity use:";
-  const std::uint64_t planes = 0;
+  const auto& picture = book.files.pictureFile;
+  const std::uint64_t planes =
+      picture.size() < 4 ? 0 : 4ull * ((picture[0] | picture[1] << 8) + 7) / 8 * (picture[2] | picture[3] << 8);
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
@@ -152,6 +155,10 @@ int build(const BuildOptions& options) {
   }
   if (!written) {
     std::cerr << out.string() << ": the book files cannot be written\n";
+    return exitInputProblem;
+  }
+  if (const std::string helpFault = checkHelpPage(out.string(), source.stream); !helpFault.empty()) {
+    std::cerr << options.input << ": " << helpFault << "\n";
     return exitInputProblem;
   }
   printSummary(book, out, warnings);

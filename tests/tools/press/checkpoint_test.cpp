@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "press/build/help_check.h"
 #include "press/generator/book_generator.h"
 #include "press/source/help_page.h"
 #include "tools/press/press_test_support.h"
@@ -84,6 +85,20 @@ TEST(HelpPage, IsExactlyTheFirstScreenAndReadingStartsAfterIt) {
   const std::vector<std::string> reading = readerScreen(folder.path(), "Enter");
   EXPECT_THAT(reading[0], ::testing::HasSubstr("First Chapter"));
   EXPECT_THAT(reading[2], ::testing::HasSubstr("The text begins here."));
+}
+
+TEST(HelpPage, TheReaderItselfMeasuresItCellByCell) {
+  const std::string rows = "one two three four five six seven eight nine ten\neleven twelve thirteen fourteen\n";
+  const std::string source = withHeader("@help\n^ Centred\n  Keys -- and\\tmore\n---\n***\n>> right\n" + rows + "@end\n\nText.");
+  TemporaryFolder folder;
+  pressInto(source, folder.path());
+  ParsedSource parsed;
+  ASSERT_FALSE(parseBookSource(source, parsed));
+  EXPECT_EQ(checkHelpPage(folder.path(), parsed.stream), "");
+  // A help page that differs from the book's by one cell is found.
+  ParsedSource other;
+  ASSERT_FALSE(parseBookSource(withHeader("@help\n^ Centred\n  Keys -- and\\tmorE\n---\n***\n>> right\n" + rows + "@end\n\nText."), other));
+  EXPECT_EQ(checkHelpPage(folder.path(), other.stream), "the reader lays the help page out differently: row 2, column 21");
 }
 
 TEST(Chapters, EachChapterStartsAtItsHeading) {
