@@ -92,7 +92,7 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
   std::cout << "\n  capacity use:";
   const auto& picture = book.files.pictureFile;
   const std::uint64_t planes =
-      picture.size() < 4 ? 0 : 4ull * ((picture[0] | picture[1] << 8) + 7) / 8 * (picture[2] | picture[3] << 8);
+      picture.size() < 4 ? 0 : 4ull * (((picture[0] | picture[1] << 8) + 7) / 8) * (picture[2] | picture[3] << 8);
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
