@@ -45,6 +45,29 @@ bool isWordLike(std::uint8_t byte) { return wordLikeTable[byte]; }
 
 bool isNoBreakBefore(std::uint8_t byte) { return noBreakBeforeTable[byte]; }
 
+FormatState formatAfterMarkByte(FormatState formatState, std::uint8_t byte) {
+  switch (byte) {
+    case '.':
+    case '?':
+    case '!':
+      return formatState | line_flags::SentenceStart;
+    case codes::CentreLine:
+      return formatState | line_flags::CentreLine;
+    case codes::RightAlign:
+      return formatState | line_flags::RightAlignLine;
+    case codes::Italics:
+      return formatState ^ style_bits::ItalicsStyle;
+    case codes::Poetry:
+      return formatState ^ style_bits::PoetryStyle;
+    case codes::Quotation:
+      return formatState ^ style_bits::QuotationStyle;
+    case codes::ResetFormat:
+      return seekFormatState;
+    default:
+      return formatState;
+  }
+}
+
 std::uint8_t attributeForStyles(FormatState formatState) {
   const unsigned styles = formatState >> 8;
   if (styles & 0x10) return attributes::Italics;

@@ -33,6 +33,9 @@ inline constexpr std::uint8_t ClosingQuote = 0xAA;
 bool isWordLike(std::uint8_t byte);
 // True for the bytes before which a line may not break after a dash.
 bool isNoBreakBefore(std::uint8_t byte);
+// The formatting state after a byte of a mark string: sentence ends, alignment requests,
+// style toggles and the reset (the note code is the notes' own).
+FormatState formatAfterMarkByte(FormatState formatState, std::uint8_t byte);
 // The attribute of the highest style bit that is on.
 std::uint8_t attributeForStyles(FormatState formatState);
 

@@ -47,7 +47,7 @@ Bytes operator+(Bytes first, const Bytes& second) {
 
 TEST(ConfigFile, WithoutAFileSaveWritesTheThirtyDefaultBytes) {
   TestBook book(smallBook());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter S");
   EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), defaultFile);
   EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));
@@ -58,7 +58,7 @@ TEST(ConfigFile, BookmarksWithLabelsOfZeroAndSeventySevenCharactersMake133Bytes)
   TestBook book(smallBook());
   const Bytes file = defaultFile + bookmarkRecord(150, 0) + bookmarkRecord(170, 77);
   writeConfigFile(book.files().file("TXR314.CNF"), file);
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   EXPECT_EQ(session.reader().config.bookmarks.count, 2U);
   session.run("Enter S");
   EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), file);
@@ -69,7 +69,7 @@ TEST(ConfigFile, OtherTagsAreSkippedAndTheLastSettingsRecordWins) {
   TestBook book(smallBook());
   writeConfigFile(book.files().file("TXR314.CNF"), Bytes{0, 3} + settingsRecord({3, 4, 7, 2}) + Bytes{9} +
                                                        settingsRecord({5, 6, 8, 0}) + bookmarkRecord(160, 2));
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   const SettingsBlock& settings = session.reader().settings;
   EXPECT_EQ(settings.leftMargin, 5);
   EXPECT_EQ(settings.rightMargin, 6);
@@ -91,7 +91,7 @@ TEST_P(DamagedFile, NeverLeadsOutsideTheBook) {
   const DamagedCase& damaged = GetParam();
   TestBook book(smallBook());
   writeConfigFile(book.files().file("TXR314.CNF"), damaged.file);
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter");
   const Reader& reader = session.reader();
   EXPECT_EQ(reader.config.bookmarks.count, damaged.bookmarks) << damaged.what;
@@ -143,7 +143,7 @@ TEST(ConfigFile, AReadOnlyFileIsReadButNeverWritten) {
   const Bytes file = settingsRecord({3, 4, 4, 1});
   writeConfigFile(path, file);
   ::chmod(path.c_str(), 0444);
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   EXPECT_EQ(session.reader().settings.leftMargin, 3);
   session.run("Enter");
   const ScreenSnapshot reading = session.snapshot();
@@ -195,7 +195,7 @@ TEST(ConfigFile, ASaveThatFailsInTheMiddleKeepsTheOldFileWhole) {
   const Bytes file = settingsRecord({3, 4, 4, 1}) + bookmarkRecord(150, 10);
   writeConfigFile(path, file);
   FailingWrites files(book.folder(), 40);
-  ReaderSession session(book, SessionOptions{{}, {}, &files});
+  ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
   session.run("Enter M Right Enter S");
   EXPECT_EQ(readFileBytes(path), file);
   EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));

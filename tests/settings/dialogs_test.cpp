@@ -86,7 +86,7 @@ TEST(MarginsDialog, TheTopWordStaysAtTheTopAfterAChange) {
 
 TEST(ExitMenu, QuitWithoutSaving) {
   TestBook book(longChapter());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter Esc");
   EXPECT_NE(session.text()[2].find("\u2551 Quit: forget all changes made in this session \u2551"), std::string::npos);
   EXPECT_EQ(cellAttribute(session.snapshot(), 2, 3), 0x53U);
@@ -102,7 +102,7 @@ TEST(ExitMenu, QuitWithoutSaving) {
 
 TEST(ExitMenu, ExitSavesTheConfiguration) {
   TestBook book(longChapter());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter E Enter");
   ASSERT_TRUE(session.ended());
   EXPECT_EQ(session.reader().commands.exitCode, 1);
@@ -112,7 +112,7 @@ TEST(ExitMenu, ExitSavesTheConfiguration) {
 
 TEST(ExitMenu, TheThirdItemSavesAndKeepsTheColours) {
   TestBook book(longChapter());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter E Down Enter");
   ASSERT_TRUE(session.ended());
   EXPECT_EQ(session.reader().commands.exitCode, 'c');
@@ -135,7 +135,7 @@ TEST(ExitMenu, WithAReadOnlyFileSavingShowsTheMessageAndTheProgramEndsAfterAKey)
   const std::string path = book.files().file("TXR314.CNF");
   writeConfigFile(path, settingsRecord({}));
   ::chmod(path.c_str(), 0444);
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("Enter E Enter");
   EXPECT_FALSE(session.ended());
   EXPECT_NE(session.text()[2].find("Cannot access configuration file TXR314.CNF; press any key"), std::string::npos);

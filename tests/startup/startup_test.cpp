@@ -37,7 +37,7 @@ std::string screenRow(const ReaderSession& session, unsigned row) { return sessi
 
 TEST(TitleScreen, ShowsTheEditionTextsInTheirBoxAndPromptsAfterLoading) {
   TestBook book(oneScreen());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   EXPECT_EQ(screenRow(session, 6).substr(35, 10), "Test Book ");
   EXPECT_EQ(screenRow(session, 8).substr(39, 2), "by");
   EXPECT_EQ(screenRow(session, 10).substr(32, 16), "Test Author     ");
@@ -59,7 +59,7 @@ TEST(TitleScreen, ShowsTheEditionTextsInTheirBoxAndPromptsAfterLoading) {
 
 TEST(TitleScreen, F1ShowsTheHelpPageOnceAndTheNextKeyStartsReading) {
   TestBook book(oneScreen());
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   session.run("F1");
   EXPECT_EQ(session.machine().video().displayedPage, 7);
   EXPECT_EQ(rowText(session.text(), 0, TestSettings{0, 0}), "Helpful row 1.");
@@ -75,7 +75,7 @@ TEST(StartUp, AnUnsuitableDisplayGivesTheSorryLineAndExitCodeOne) {
   TestBook book(oneScreen());
   SessionOptions options;
   options.machine.displayCode = 0x04;
-  ReaderSession session(book, options);
+  ReaderSession session(book.folder(), book.edition(), options);
   ASSERT_TRUE(session.ended());
   EXPECT_EQ(session.exitCode(), exitUnsuitableMachine);
   EXPECT_EQ(screenRow(session, 1).substr(0, 74),
@@ -86,7 +86,7 @@ TEST(StartUp, ABadArgumentIsReportedAndStartUpGoesOn) {
   TestBook book(oneScreen());
   SessionOptions options;
   options.commandTail = " /x";
-  ReaderSession session(book, options);
+  ReaderSession session(book.folder(), book.edition(), options);
   EXPECT_EQ(screenRow(session, 0).substr(0, 35), "Bad argument - strike any key . . .");
   EXPECT_EQ(session.beeps(), 1U);
   session.run("a");
@@ -106,7 +106,7 @@ TEST_P(Monochrome, SelectsTheGreySets) {
   SessionOptions options;
   options.machine.displayCode = GetParam().displayCode;
   options.commandTail = GetParam().tail;
-  ReaderSession session(book, options);
+  ReaderSession session(book.folder(), book.edition(), options);
   session.run("Enter");
   const VideoHardware& video = session.machine().video();
   EXPECT_EQ(video.dac[3], (DacColour{0, 0, 0})) << GetParam().why;
@@ -132,7 +132,7 @@ class LoadingFailure : public ::testing::TestWithParam<LoadingCase> {};
 TEST_P(LoadingFailure, ShowsItsMessageBeepsWaitsAndEndsWithCodeZero) {
   TestBook book(oneScreen());
   GetParam().damage(book);
-  ReaderSession session(book);
+  ReaderSession session(book.folder(), book.edition());
   EXPECT_FALSE(session.ended());
   const std::string expected = std::string(GetParam().message) + " - strike any key . . .";
   EXPECT_NE(session.text()[0].find(expected), std::string::npos) << GetParam().what << ": " << session.text()[0];
