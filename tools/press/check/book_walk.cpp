@@ -68,6 +68,9 @@ bool BookWalk::begin() {
   if (setting_.notesMode == 2) keys += "N";
   if (setting_.notesMode == 0) keys += "0 N";
   if (!keys.empty()) session_.run(keys);
+  // The first screen is composed once more at the setting, to count the lines it cuts.
+  const std::uint32_t forcedBefore = reader.layout.composer.forcedLineEnds;
+  session_.run("M Enter");
   if (session_.ended()) {
     fail(first, "the reader ends before the first chapter is shown");
     return false;
@@ -81,7 +84,9 @@ bool BookWalk::begin() {
     fail(shownStart(0), "leaving the title screen does not show the first line of chapter 1");
     return false;
   }
-  return compare(0, "the first screen");
+  if (!compare(0, "the first screen")) return false;
+  if (reader.layout.composer.forcedLineEnds != forcedBefore) reportForcedLines(0, forcedBefore);
+  return true;
 }
 
 bool BookWalk::press(std::string_view keys, std::size_t top, std::string_view what) {

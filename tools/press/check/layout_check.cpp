@@ -68,6 +68,7 @@ class Walk {
   WalkCounts run() {
     if (scope_ == CheckScope::Whole && !firstScreen()) return counts_;
     while (!walk_.ended()) {
+      reportMissedOnScreen();
       if (atCheckpoint() && !checkpointTop()) return counts_;
       if (walk_.atEnd()) break;
       ++counts_.screens;
@@ -75,7 +76,6 @@ class Walk {
       if (!(checkpointOnScreen() > 0 ? alignToCheckpoint() : walk_.press("PgDn", walk_.top() + rows, "PgDn"))) {
         return counts_;
       }
-      reportPassedCheckpoints();
     }
     // Down cannot bring a line of the last screen up: there the line start is enough. A
     // checkpoint after the last line's start is never sought for a screen.
@@ -108,21 +108,22 @@ class Walk {
     return 0;
   }
 
-  // Checkpoints the forward reading has passed without a line beginning at them.
-  void reportMissedCheckpoints(std::size_t upTo) {
-    for (; next_ < upTo; ++next_) reportMissed(checkpoints_[next_]);
-  }
-
   void reportMissed(unsigned checkpoint) {
     walk_.fail(checkpointStart(reader(), checkpoint), "no line begins at checkpoint " + std::to_string(checkpoint) +
                                                           " when reading forward: a seek there restarts elsewhere");
   }
 
-  void reportPassedCheckpoints() {
-    const LineStart top = topStart();
-    std::size_t passed = next_;
-    while (passed < checkpoints_.size() && isAfter(top, checkpointStart(reader(), checkpoints_[passed]))) ++passed;
-    reportMissedCheckpoints(passed);
+  // Checkpoints up to the screen's last row that no row begins at, at the top or below it.
+  void reportMissedOnScreen() {
+    const std::size_t last = std::min(walk_.top() + rows, walk_.linesRead()) - 1;
+    while (next_ < checkpoints_.size()) {
+      const LineStart start = checkpointStart(reader(), checkpoints_[next_]);
+      if (isAfter(start, walk_.lineStartOf(last))) return;
+      for (std::size_t line = walk_.top(); line <= last; ++line) {
+        if (walk_.lineStartOf(line) == start) return;
+      }
+      reportMissed(checkpoints_[next_++]);
+    }
   }
 
   // Down brings the next checkpoint's line to the top, unless the end of the book comes first.
