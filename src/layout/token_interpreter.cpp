@@ -70,16 +70,25 @@ LayoutFlow placeWord(Reader& reader, std::span<const std::uint8_t> text, bool sp
   }
   const Capitalisation capitals = capitalisationFor(layout.formatState);
   layout.formatState &= static_cast<FormatState>(~capitals.flagsCleared);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    composer.currentByte = i;
+  const auto shownCell = [&](std::size_t i) {
     std::uint8_t byte = text[i];
     if (capitals.lowerAll) {
       if (i > 0 || byte >= 0x61) byte = static_cast<std::uint8_t>(byte - 0x20);
     } else if (i == 0 && capitals.invertFirst) {
       byte = swapLetterCase(byte);
     }
-    const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
-    if (flow != LayoutFlow::Continue) return flow;
+    return makeCell(byte, layout.currentAttribute);
+  };
+  if (composer.writePos + static_cast<int>(text.size()) <= composer.runLimit) {
+    // The whole word stays inside the run limit: no cell can end the line.
+    for (std::size_t i = 0; i < text.size(); ++i) composer.rowBuffer[static_cast<std::size_t>(composer.writePos++)] = shownCell(i);
+    if (!text.empty()) composer.currentByte = text.size() - 1;
+  } else {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      composer.currentByte = i;
+      const LayoutFlow flow = putCell(reader, shownCell(i));
+      if (flow != LayoutFlow::Continue) return flow;
+    }
   }
   composer.glueNext = false;
   return LayoutFlow::Continue;
