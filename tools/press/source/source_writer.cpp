@@ -334,7 +334,7 @@ WrittenSource writeBookSource(const std::vector<std::vector<std::uint8_t>>& text
     if (after == 0 || after >= stored.size() || chapterTitle.contains(after)) continue;
     const std::vector<std::uint8_t>& before = stored[after - 1].bytes;
     const bool opensChapter = before.size() >= 2 && before[before.size() - 2] == codes::ResetFormat;
-    if (stored[after].bytes == std::vector<std::uint8_t>{' ', ' ', ' '} && !stored[after - 1].word &&
+    if (stored[after].bytes == std::vector<std::uint8_t>{' ', ' ', ' '} && !stored[after - 1].word && !before.empty() &&
         before.back() == codes::LineBreak && !opensChapter) {
       stored[after - 1].bytes.back() = codes::ParagraphBreak;
       stored.erase(stored.begin() + after);
