@@ -224,6 +224,7 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
   }
+  if (book->editionMissing) std::cerr << "txrpress: warning: " << folder << " has no edition.txt; the header and chapter titles stay empty\n";
   std::optional<std::string> pictureName;
   if (book->picture && out) {
     pictureName = fs::path(*out).stem().string() + "-picture.pgm";

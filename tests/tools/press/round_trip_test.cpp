@@ -66,6 +66,22 @@ TEST(RoundTrip, GeneratedSourcesPressBackToTheSameFiles) {
   }
 }
 
+TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
+  const char* bodies[] = {
+      "A hard break at the end\\\n\nNext paragraph.",
+      "A note {that runs\nover two lines\n} and goes on.",
+      "> A quotation\n>\n> with an empty line.\n\n> Ends with a break\\",
+      "\\# not a heading, \\^ nor \\> nor \\@ at line starts\n\n\\-- nor \\*",
+      "# The _Margarethe_ -- lost\n\nText.\n\n\n\n^ After three blank lines\n@chapter\nNo heading here.",
+      "Hyphens \\-\\- two, a dash -- and\\tfour spaces.\n\n@poem\n  Indented,\n\n    and a stanza.\n@end\nDirectly after.",
+      "Text.\n\n# Two\n# Three\n\nChapters close together.",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    expectRoundTrip(withHeader(body));
+  }
+}
+
 TEST(RoundTrip, ImportedPlainTextsPressBackToTheSameFiles) {
   GeneratorOptions options;
   options.seed = 9;
