@@ -15,6 +15,7 @@
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
+#include "press/build/help_check.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
@@ -32,7 +33,7 @@ const char* usageText =
     "usage: txrpress build SOURCE [--picture IMAGE] --out DIR\n"
     "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] --out DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
-    "       txrpress stats DIR [--json]\n"
+    "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
@@ -40,7 +41,8 @@ const char* usageText =
     "dump   writes the book in DIR back as a book source (to SOURCE, else to standard output);\n"
     "       with --out, a picture goes beside SOURCE as a PGM file\n"
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
-    "       checkpoint spacing, and its size against xz -9e of its plain text\n"
+    "       checkpoint spacing, and its size against xz -9e of its plain text; --text\n"
+    "       prints that plain text instead\n"
     "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
     "       and benchmarks; the same seed gives the same book\n";
 
@@ -88,7 +90,9 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
             << " bytes";
   if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
   std::cout << "\n  capacity use:";
-  const std::uint64_t planes = 0;
+  const auto& picture = book.files.pictureFile;
+  const std::uint64_t planes =
+      picture.size() < 4 ? 0 : 4ull * (((picture[0] | picture[1] << 8) + 7) / 8) * (picture[2] | picture[3] << 8);
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
@@ -153,6 +157,10 @@ int build(const BuildOptions& options) {
     std::cerr << out.string() << ": the book files cannot be written\n";
     return exitInputProblem;
   }
+  if (const std::string helpFault = checkHelpPage(out.string(), source.stream); !helpFault.empty()) {
+    std::cerr << options.input << ": " << helpFault << "\n";
+    return exitInputProblem;
+  }
   printSummary(book, out, warnings);
   return 0;
 }
@@ -164,6 +172,7 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
   }
+  if (book->editionMissing) std::cerr << "txrpress: warning: " << folder << " has no edition.txt; the header and chapter titles stay empty\n";
   std::optional<std::string> pictureName;
   if (book->picture && out) {
     pictureName = fs::path(*out).stem().string() + "-picture.pgm";
@@ -192,12 +201,16 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
   return 0;
 }
 
-int stats(const std::string& folder, bool json) {
+int stats(const std::string& folder, bool json, bool text) {
   std::string error;
   const std::optional<LoadedBook> book = loadBookFolder(folder, error);
   if (!book) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
+  }
+  if (text) {
+    std::cout << renderPlainText(book->texts);
+    return 0;
   }
   const std::optional<std::string> report = statsReport(*book, json, error);
   if (!report) {
@@ -231,6 +244,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   BuildOptions build_;
   bool json = false;
+  bool text = false;
   GeneratorOptions generatorOptions;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -258,6 +272,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--text") {
+      text = true;
     } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
       std::optional<std::string> number;
       ok = value(number);
@@ -299,7 +315,7 @@ int main(int argc, char** argv) {
   }
   if (command == "stats") {
     if (positional.size() != 1) return usage("stats takes one book folder");
-    return stats(positional[0], json);
+    return stats(positional[0], json, text);
   }
   return usage("unknown command " + command);
 }
