@@ -23,7 +23,9 @@ TEST(LineStartTable, RecordsWhereEveryRowAndTheRowAfterTheScreenBegin) {
   for (unsigned row = 1; row <= 25; ++row) {
     // Row k begins after the line break of row k - 1, the third token of its line.
     EXPECT_EQ(lineStarts[row], (LineStart{chapterStart + 3 * row, 1, seekFormatState})) << "row " << row;
-    if (row < 25) EXPECT_EQ(rowText(open.session->text(), row), "Line " + std::to_string(row + 1) + ".");
+    if (row < 25) {
+      EXPECT_EQ(rowText(open.session->text(), row), "Line " + std::to_string(row + 1) + ".");
+    }
   }
 }
 
