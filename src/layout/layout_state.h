@@ -43,6 +43,7 @@ struct ComposerState {
   std::uint16_t linesToHide = 0;
   std::uint16_t linesComposed = 0;
   std::span<const std::uint8_t> pendingRemainder{};
+  bool pendingInMarkString = false;  // the remainder is the rest of a mark string
   // The token being interpreted and the index of the byte being applied in it.
   std::span<const std::uint8_t> currentText{};
   std::size_t currentByte = 0;

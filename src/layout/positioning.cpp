@@ -44,6 +44,7 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
     ++targetByte;
   }
   composer.pendingRemainder = text.subspan(targetByte);
+  composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
   top.charsRemaining = static_cast<std::uint8_t>(composer.pendingRemainder.size());
   layout.formatState = positioning.target.formatState;
   top.formatState = positioning.target.formatState;
