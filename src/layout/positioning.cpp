@@ -36,11 +36,15 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   const std::size_t remaining = std::min<std::size_t>(positioning.target.charsRemaining, text.size());
   std::size_t targetByte = text.size() - remaining;
   const bool inNote = positioning.target.formatState & NoteStyle;
+  // The bytes before the target are not laid out again, but the state they leave is what the
+  // note keeps aside when it opens.
+  FormatState walked = layout.formatState;
   for (std::size_t i = 0; i < targetByte && inNote; ++i) {
-    if (text[i] == codes::Note) layout.notes.noteSavedState = layout.formatState;
+    if (text[i] == codes::Note) layout.notes.noteSavedState = walked;
+    walked = markStateEffect(walked, text[i]);
   }
   if (inNote && targetByte < text.size() && text[targetByte] == codes::Note) {
-    layout.notes.noteSavedState = layout.formatState;
+    layout.notes.noteSavedState = walked;
     ++targetByte;
   }
   composer.pendingRemainder = text.subspan(targetByte);

@@ -19,43 +19,32 @@ std::uint8_t swapLetterCase(std::uint8_t byte) {
   return byte;
 }
 
-void toggleStyle(Reader& reader, FormatState style) {
-  reader.layout.formatState ^= style;
-  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
-}
-
 LayoutFlow applyMarkByte(Reader& reader, std::uint8_t byte) {
   LayoutState& layout = reader.layout;
   switch (byte) {
     case '.':
     case '?':
     case '!':
-      layout.formatState |= SentenceStart;
+      layout.formatState = markStateEffect(layout.formatState, byte);
       return putCell(reader, makeCell(byte, layout.currentAttribute));
     case ' ':
       return placeSpace(reader);
     case codes::CentreLine:
-      layout.formatState |= CentreLine;
-      return LayoutFlow::Continue;
     case codes::RightAlign:
-      layout.formatState |= RightAlignLine;
+    case codes::ResetFormat:
+      // The reset leaves the colour as it is until the next style code.
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      return LayoutFlow::Continue;
+    case codes::Italics:
+    case codes::Poetry:
+    case codes::Quotation:
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      layout.currentAttribute = attributeForStyles(layout.formatState);
       return LayoutFlow::Continue;
     case '-': {
       const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
       return flow == LayoutFlow::Continue ? markBreakAfter(reader) : flow;
     }
-    case codes::Italics:
-      toggleStyle(reader, ItalicsStyle);
-      return LayoutFlow::Continue;
-    case codes::Poetry:
-      toggleStyle(reader, PoetryStyle);
-      return LayoutFlow::Continue;
-    case codes::Quotation:
-      toggleStyle(reader, QuotationStyle);
-      return LayoutFlow::Continue;
-    case codes::ResetFormat:
-      layout.formatState = seekFormatState;
-      return LayoutFlow::Continue;
     case codes::Note:
       return noteCode(reader);
     case codes::Rule:
