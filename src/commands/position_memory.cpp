@@ -50,6 +50,7 @@ void resumeAtTop(Reader& reader) {
   if (!text.empty()) {
     const std::size_t remaining = std::min<std::size_t>(top.charsRemaining, text.size());
     layout.composer.pendingRemainder = text.subspan(text.size() - remaining);
+    layout.composer.pendingInMarkString = !isWordLike(text[0]);
   }
   layout.formatState = top.formatState;
   layout.currentAttribute = attributeForStyles(top.formatState);

@@ -45,7 +45,16 @@ bool isWordLike(std::uint8_t byte) { return wordLikeTable[byte]; }
 
 bool isNoBreakBefore(std::uint8_t byte) { return noBreakBeforeTable[byte]; }
 
-FormatState formatAfterMarkByte(FormatState formatState, std::uint8_t byte) {
+std::uint8_t attributeForStyles(FormatState formatState) {
+  const unsigned styles = formatState >> 8;
+  if (styles & 0x10) return attributes::Italics;
+  if (styles & 0x08) return attributes::Quotations;
+  if (styles & 0x04) return attributes::Poetry;
+  if (styles & 0x02) return attributes::Notes;
+  return attributes::Text;
+}
+
+FormatState markStateEffect(FormatState formatState, std::uint8_t byte) {
   switch (byte) {
     case '.':
     case '?':
@@ -66,15 +75,6 @@ FormatState formatAfterMarkByte(FormatState formatState, std::uint8_t byte) {
     default:
       return formatState;
   }
-}
-
-std::uint8_t attributeForStyles(FormatState formatState) {
-  const unsigned styles = formatState >> 8;
-  if (styles & 0x10) return attributes::Italics;
-  if (styles & 0x08) return attributes::Quotations;
-  if (styles & 0x04) return attributes::Poetry;
-  if (styles & 0x02) return attributes::Notes;
-  return attributes::Text;
 }
 
 Capitalisation capitalisationFor(FormatState formatState) {

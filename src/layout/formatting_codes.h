@@ -33,11 +33,11 @@ inline constexpr std::uint8_t ClosingQuote = 0xAA;
 bool isWordLike(std::uint8_t byte);
 // True for the bytes before which a line may not break after a dash.
 bool isNoBreakBefore(std::uint8_t byte);
-// The formatting state after a byte of a mark string: sentence ends, alignment requests,
-// style toggles and the reset (the note code is the notes' own).
-FormatState formatAfterMarkByte(FormatState formatState, std::uint8_t byte);
 // The attribute of the highest style bit that is on.
 std::uint8_t attributeForStyles(FormatState formatState);
+
+// What a mark-string byte does to the formatting state alone (nothing placed).
+FormatState markStateEffect(FormatState formatState, std::uint8_t byte);
 
 // The byte a word's first or later character shows as, given the state before the word.
 struct Capitalisation {

@@ -46,6 +46,7 @@ struct ComposerState {
   // fits its widths has none, so the press's check counts them.
   std::uint32_t forcedLineEnds = 0;
   std::span<const std::uint8_t> pendingRemainder{};
+  bool pendingInMarkString = false;  // the remainder is the rest of a mark string
   // The token being interpreted and the index of the byte being applied in it.
   std::span<const std::uint8_t> currentText{};
   std::size_t currentByte = 0;

@@ -378,6 +378,9 @@ LayoutFlow resumeLayout(Reader& reader) {
     case codes::Dash:
       return applyMarkString(reader, rest, 0);
     default:
+      // A mark string resumed after a dash goes on as a mark string, so that a code after
+      // the dash acts as it did when the line was first composed.
+      if (composer.pendingInMarkString) return applyMarkString(reader, rest, 0);
       return placeWord(reader, rest, false);
   }
 }

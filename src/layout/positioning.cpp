@@ -36,18 +36,19 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   const std::size_t remaining = std::min<std::size_t>(positioning.target.charsRemaining, text.size());
   std::size_t targetByte = text.size() - remaining;
   const bool inNote = positioning.target.formatState & NoteStyle;
-  // A note opened in this token saves the state that the marks before its code leave.
-  const bool markString = !text.empty() && !isWordLike(text[0]);
+  // The bytes before the target are not laid out again, but the state they leave is what the
+  // note keeps aside when it opens.
   FormatState walked = layout.formatState;
   for (std::size_t i = 0; i < targetByte && inNote; ++i) {
     if (text[i] == codes::Note) layout.notes.noteSavedState = walked;
-    if (markString) walked = formatAfterMarkByte(walked, text[i]);
+    walked = markStateEffect(walked, text[i]);
   }
   if (inNote && targetByte < text.size() && text[targetByte] == codes::Note) {
     layout.notes.noteSavedState = walked;
     ++targetByte;
   }
   composer.pendingRemainder = text.subspan(targetByte);
+  composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
   // The top keeps the line start reading forward gave it, also when the text resumes past
   // the note code it points at: Up and PgUp look for the line that ends there.
   top.charsRemaining = static_cast<std::uint8_t>(remaining);

@@ -21,23 +21,30 @@ std::uint8_t swapLetterCase(std::uint8_t byte) {
 
 LayoutFlow applyMarkByte(Reader& reader, std::uint8_t byte) {
   LayoutState& layout = reader.layout;
-  layout.formatState = formatAfterMarkByte(layout.formatState, byte);
   switch (byte) {
+    case '.':
+    case '?':
+    case '!':
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      return putCell(reader, makeCell(byte, layout.currentAttribute));
     case ' ':
       return placeSpace(reader);
     case codes::CentreLine:
     case codes::RightAlign:
     case codes::ResetFormat:
+      // The reset leaves the colour as it is until the next style code.
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      return LayoutFlow::Continue;
+    case codes::Italics:
+    case codes::Poetry:
+    case codes::Quotation:
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      layout.currentAttribute = attributeForStyles(layout.formatState);
       return LayoutFlow::Continue;
     case '-': {
       const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
       return flow == LayoutFlow::Continue ? markBreakAfter(reader) : flow;
     }
-    case codes::Italics:
-    case codes::Poetry:
-    case codes::Quotation:
-      layout.currentAttribute = attributeForStyles(layout.formatState);
-      return LayoutFlow::Continue;
     case codes::Note:
       return noteCode(reader);
     case codes::Rule:

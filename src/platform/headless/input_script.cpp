@@ -65,8 +65,6 @@ std::optional<KeyEvent> keyEventNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<KeyEvent> keyEventForCharacter(std::uint8_t character) { return keys::keyForCharacter(character); }
-
 ScriptParseResult parseInputScript(std::string_view text) {
   ScriptParseResult result;
   std::size_t i = 0;
