@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "layout/formatting_codes.h"
+#include "platform/character_set.h"
 #include "press/source/body_builder.h"
 #include "press/source/help_page.h"
 #include "press/source/inline_text.h"
@@ -137,9 +138,9 @@ std::string shortenAtWord(std::string_view text, unsigned width) {
   if (out.empty()) {
     // One long word: cut it at the width.
     for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {
-      char32_t c = 0;
       const std::size_t from = offset;
-      if (!decodeUtf8(text, offset, c)) break;
+      const std::optional<char32_t> decoded = decodeUtf8(text, offset);
+      if (!decoded) break;
       out += std::string(text.substr(from, offset - from));
     }
   }

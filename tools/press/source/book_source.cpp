@@ -277,10 +277,10 @@ std::optional<SourceError> SourceReader::read() {
 std::optional<unsigned> textWidth(std::string_view text) {
   unsigned width = 0;
   for (std::size_t offset = 0; offset < text.size(); ++width) {
-    char32_t c = 0;
-    if (!decodeUtf8(text, offset, c)) return std::nullopt;
+    const std::optional<char32_t> decoded = decodeUtf8(text, offset);
+    if (!decoded) return std::nullopt;
     std::string whyNot;
-    if (c != ' ' && !textCodeOf(c, whyNot)) return std::nullopt;
+    if (*decoded != ' ' && !textCodeOf(*decoded, whyNot)) return std::nullopt;
   }
   return width;
 }
