@@ -73,19 +73,15 @@ void startStream(StreamCursor& cursor, const BookData& book, unsigned bitsToKeep
   cursor.bitsLeft = static_cast<std::uint8_t>(bitsToKeep);
 }
 
-void advanceWindow(StreamCursor& cursor) {
-  cursor.windowWord = static_cast<std::uint16_t>(cursor.windowWord - streamWindowWords);
-  cursor.windowBase += streamWindowWords * 4;
-}
-
 void seekStream(StreamCursor& cursor, std::uint32_t streamByte) {
   cursor.windowBase = streamByte / 16 * 16;
   cursor.windowWord = static_cast<std::uint16_t>(streamByte % 16 / 4);
   cursor.windowEnd = static_cast<std::uint16_t>(cursor.windowWord + streamWindowWords);
 }
 
-Token decodeTokenAcrossWords(StreamCursor& cursor, const BookData& book) {
-  return finishToken(cursor, book, readClassPrefix(cursor, book));
+DecodeStep decodeTokenBitByBit(StreamCursor cursor, const BookData& book) {
+  const Token token = finishToken(cursor, book, readClassPrefix(cursor, book));
+  return DecodeStep{cursor, token};
 }
 
 std::uint64_t cursorBitPosition(const StreamCursor& cursor) {

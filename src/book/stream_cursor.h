@@ -33,30 +33,61 @@ inline constexpr std::uint8_t noWordClass = 7;
 inline constexpr std::uint8_t onceEscapeValue = 15;
 inline constexpr std::array<std::uint8_t, 8> classValueWidths{4, 5, 7, 8, 9, 13, 15, 15};
 
+// For the top 7 bits of the stream at the cursor: the class (bits 5..7) and the whole token's
+// length in bits (bits 0..4), or 0 when the prefix has six or more 1 bits.
+inline constexpr std::array<std::uint8_t, 128> tokenShapes = [] {
+  std::array<std::uint8_t, 128> shapes{};
+  for (unsigned top = 0; top < 128; ++top) {
+    const auto ones = static_cast<unsigned>(std::countl_one(static_cast<std::uint8_t>(top << 1)));
+    if (ones < 6) shapes[top] = static_cast<std::uint8_t>(ones << 5 | (ones + 1 + classValueWidths[ones]));
+  }
+  return shapes;
+}();
+
 // Fetches the next stream word and keeps its last `bitsToKeep` bits (1..32).
 void startStream(StreamCursor& cursor, const BookData& book, unsigned bitsToKeep);
-void advanceWindow(StreamCursor& cursor);
+inline void advanceWindow(StreamCursor& cursor) {
+  cursor.windowWord = static_cast<std::uint16_t>(cursor.windowWord - streamWindowWords);
+  cursor.windowBase += streamWindowWords * 4;
+}
 void seekStream(StreamCursor& cursor, std::uint32_t streamByte);
-// Any token, also one that crosses a stream word; decodeNextToken's slow path.
-Token decodeTokenAcrossWords(StreamCursor& cursor, const BookData& book);
+
+struct DecodeStep {
+  StreamCursor cursor;
+  Token token;
+};
+// Any token, bit by bit; decodeNextToken's path for prefixes of six or more 1 bits. It takes
+// and gives the cursor by value so that a caller's cursor can live in registers.
+DecodeStep decodeTokenBitByBit(StreamCursor cursor, const BookData& book);
 
 // Decodes one token; the escape comes back as class 6 with the once counter before its step.
 // Past the end of the stream the words read as zero bits.
 inline Token decodeNextToken(StreamCursor& cursor, const BookData& book) {
-  // Most tokens lie inside the reservoir with a bit to spare, so no refill can fall inside them.
-  const unsigned ones = static_cast<unsigned>(std::countl_one(cursor.reservoir));
-  if (ones < onceWordClass) {
-    const unsigned width = classValueWidths[ones];
-    const unsigned total = ones + 1 + width;
-    if (total < cursor.bitsLeft) {
-      const std::uint32_t value = (cursor.reservoir << (ones + 1)) >> (32 - width);
-      cursor.reservoir <<= total;
-      cursor.bitsLeft = static_cast<std::uint8_t>(cursor.bitsLeft - total);
-      if (ones == 0 && value == onceEscapeValue) return Token{onceWordClass, cursor.onceCounter++};
-      return Token{static_cast<std::uint8_t>(ones), value};
-    }
+  // The reservoir followed by the next stream word holds any token of classes 0 to 5 whole,
+  // so it is decoded without a branch on where the word ends; the refill is the same one the
+  // bit-by-bit rule makes (a token that ends with the reservoir refills at once).
+  const std::uint32_t nextIndex = cursor.windowBase / 4 + cursor.windowWord;
+  const std::uint64_t next = nextIndex < book.streamWordCount ? book.stream[nextIndex] : 0;
+  const std::uint64_t bits = std::uint64_t{cursor.reservoir} << 32 | next << (32 - cursor.bitsLeft);
+  const std::uint8_t shape = tokenShapes[bits >> 57];
+  if (shape == 0) {
+    const DecodeStep step = decodeTokenBitByBit(cursor, book);
+    cursor = step.cursor;
+    return step.token;
   }
-  return decodeTokenAcrossWords(cursor, book);
+  const unsigned ones = shape >> 5;
+  const unsigned total = shape & 0x1FU;
+  const auto value = static_cast<std::uint32_t>((bits << (ones + 1)) >> (64 - classValueWidths[ones]));
+  const bool crossesWord = total >= cursor.bitsLeft;
+  // Within the word the next word's bits must not come in; across it they are all there is.
+  const std::uint32_t kept = cursor.reservoir << total;
+  const auto refilled = static_cast<std::uint32_t>((bits << total) >> 32);
+  cursor.reservoir = crossesWord ? refilled : kept;
+  cursor.bitsLeft = static_cast<std::uint8_t>(cursor.bitsLeft - total + (crossesWord ? 32 : 0));
+  cursor.windowWord = static_cast<std::uint16_t>(cursor.windowWord + (crossesWord ? 1 : 0));
+  if (cursor.windowWord > cursor.windowEnd) advanceWindow(cursor);
+  if (ones == 0 && value == onceEscapeValue) return Token{onceWordClass, cursor.onceCounter++};
+  return Token{static_cast<std::uint8_t>(ones), value};
 }
 
 // The absolute position, in bits from the start of the stream, of the next bit to consume.

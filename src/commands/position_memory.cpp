@@ -50,6 +50,7 @@ void resumeAtTop(Reader& reader) {
   if (!text.empty()) {
     const std::size_t remaining = std::min<std::size_t>(top.charsRemaining, text.size());
     layout.composer.pendingRemainder = text.subspan(text.size() - remaining);
+    layout.composer.pendingInMarkString = !isWordLike(text[0]);
   }
   layout.formatState = top.formatState;
   layout.currentAttribute = attributeForStyles(top.formatState);
@@ -77,7 +78,9 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
 
 CommandOutcome returnToPrevious(Reader& reader, KeyEvent) {
   PositionMemory& memory = reader.commands.positions;
-  if (memory.slots[0].top.tokenNumber == 0) {
+  // Nothing to return to until a jump has filled the slot the previous reference names; the
+  // picture fills one slot without being a jump.
+  if (memory.slots[memory.previous].top.tokenNumber == 0) {
     beep(reader);
     return CommandOutcome::stay();
   }

@@ -54,6 +54,29 @@ std::uint8_t attributeForStyles(FormatState formatState) {
   return attributes::Text;
 }
 
+FormatState markStateEffect(FormatState formatState, std::uint8_t byte) {
+  switch (byte) {
+    case '.':
+    case '?':
+    case '!':
+      return formatState | line_flags::SentenceStart;
+    case codes::CentreLine:
+      return formatState | line_flags::CentreLine;
+    case codes::RightAlign:
+      return formatState | line_flags::RightAlignLine;
+    case codes::Italics:
+      return formatState ^ style_bits::ItalicsStyle;
+    case codes::Poetry:
+      return formatState ^ style_bits::PoetryStyle;
+    case codes::Quotation:
+      return formatState ^ style_bits::QuotationStyle;
+    case codes::ResetFormat:
+      return seekFormatState;
+    default:
+      return formatState;
+  }
+}
+
 Capitalisation capitalisationFor(FormatState formatState) {
   using namespace line_flags;
   const bool caseMark = formatState & CaseMark;

@@ -36,6 +36,9 @@ bool isNoBreakBefore(std::uint8_t byte);
 // The attribute of the highest style bit that is on.
 std::uint8_t attributeForStyles(FormatState formatState);
 
+// What a mark-string byte does to the formatting state alone (nothing placed).
+FormatState markStateEffect(FormatState formatState, std::uint8_t byte);
+
 // The byte a word's first or later character shows as, given the state before the word.
 struct Capitalisation {
   bool invertFirst = false;   // swap the case of a first letter A..Z / a..z

@@ -42,7 +42,11 @@ struct ComposerState {
   bool carriedText = false;  // the last line end carried text over to the new line
   std::uint16_t linesToHide = 0;
   std::uint16_t linesComposed = 0;
+  // Lines cut at the text width because no break opportunity came in time; a book that
+  // fits its widths has none, so the press's check counts them.
+  std::uint32_t forcedLineEnds = 0;
   std::span<const std::uint8_t> pendingRemainder{};
+  bool pendingInMarkString = false;  // the remainder is the rest of a mark string
   // The token being interpreted and the index of the byte being applied in it.
   std::span<const std::uint8_t> currentText{};
   std::size_t currentByte = 0;

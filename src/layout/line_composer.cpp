@@ -160,6 +160,7 @@ LayoutFlow finishLine(Reader& reader, LineEnd lineEnd) {
     // An overrun with no break opportunity on the line: end it at the limit.
     composer.breakPoint.breakCell = std::min(composer.writePos, composer.textLimit) - 1;
     composer.breakPoint.next = lineStartHere(reader);
+    ++composer.forcedLineEnds;
   }
   applyAlignmentRules(reader, lineEnd);
   ++composer.linesComposed;
@@ -189,6 +190,7 @@ LayoutFlow breakLongRun(Reader& reader) {
   if (composer.breakPoint.valid) return finishLine(reader, LineEnd::EndOverrun);
   const int breakCell = std::min(composer.writePos, composer.textLimit) - 1;
   setBreak(reader, breakCell, breakCell + 1, lineStartHere(reader));
+  ++composer.forcedLineEnds;
   return finishLine(reader, LineEnd::Fits);
 }
 
@@ -376,6 +378,9 @@ LayoutFlow resumeLayout(Reader& reader) {
     case codes::Dash:
       return applyMarkString(reader, rest, 0);
     default:
+      // A mark string resumed after a dash goes on as a mark string, so that a code after
+      // the dash acts as it did when the line was first composed.
+      if (composer.pendingInMarkString) return applyMarkString(reader, rest, 0);
       return placeWord(reader, rest, false);
   }
 }

@@ -22,11 +22,11 @@ bool seekBeforeTop(Reader& reader) {
   const CheckpointTable& checkpoints = reader.book.checkpoints;
   const int checkpoint = findCheckpoint(checkpoints, top.tokenNumber, top.charsRemaining);
   if (checkpoint < 0) return false;
+  // The top may stand exactly at a checkpoint (or at several equal ones, as at the end of a
+  // small book): the line before it is reached from the last checkpoint before it.
   unsigned from = static_cast<unsigned>(checkpoint);
-  if (top.tokenNumber <= checkpoints.tokens[from]) {
-    if (from <= 1) return false;
-    --from;
-  }
+  while (from > 0 && top.tokenNumber <= checkpoints.tokens[from]) --from;
+  if (from == 0) return false;
   reader.layout.positioning.target = top;
   startTargetSeek(reader, from);
   return true;

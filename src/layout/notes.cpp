@@ -76,6 +76,14 @@ LayoutFlow followHiddenToken(Reader& reader) {
 LayoutFlow skipNote(Reader& reader) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
+  // A note that closes in the mark string that opens it ends there.
+  const std::span<const std::uint8_t> opening = composer.currentText;
+  const auto sameToken = std::find(opening.begin() + static_cast<std::ptrdiff_t>(composer.currentByte) + 1, opening.end(), codes::Note);
+  if (sameToken != opening.end()) {
+    composer.currentByte = static_cast<std::size_t>(sameToken - opening.begin());
+    restoreSavedState(reader);
+    return LayoutFlow::Continue;
+  }
   while (true) {
     const Token token = decodeNextToken(reader.cursor, reader.book);
     const std::span<const std::uint8_t> text = wordText(reader.book, wordNumberOf(reader.book, token));

@@ -36,15 +36,22 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   const std::size_t remaining = std::min<std::size_t>(positioning.target.charsRemaining, text.size());
   std::size_t targetByte = text.size() - remaining;
   const bool inNote = positioning.target.formatState & NoteStyle;
+  // The bytes before the target are not laid out again, but the state they leave is what the
+  // note keeps aside when it opens.
+  FormatState walked = layout.formatState;
   for (std::size_t i = 0; i < targetByte && inNote; ++i) {
-    if (text[i] == codes::Note) layout.notes.noteSavedState = layout.formatState;
+    if (text[i] == codes::Note) layout.notes.noteSavedState = walked;
+    walked = markStateEffect(walked, text[i]);
   }
   if (inNote && targetByte < text.size() && text[targetByte] == codes::Note) {
-    layout.notes.noteSavedState = layout.formatState;
+    layout.notes.noteSavedState = walked;
     ++targetByte;
   }
   composer.pendingRemainder = text.subspan(targetByte);
-  top.charsRemaining = static_cast<std::uint8_t>(composer.pendingRemainder.size());
+  composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
+  // The top keeps the line start reading forward gave it, also when the text resumes past
+  // the note code it points at: Up and PgUp look for the line that ends there.
+  top.charsRemaining = static_cast<std::uint8_t>(remaining);
   layout.formatState = positioning.target.formatState;
   top.formatState = positioning.target.formatState;
   layout.currentAttribute = attributeForStyles(layout.formatState);
@@ -169,7 +176,11 @@ LayoutFlow endOfBookReached(Reader& reader) {
   PositioningState& positioning = layout.positioning;
   positioning.endOfBook = true;
   if (positioning.alignMode == AlignMode::CountToTarget) {
-    ++layout.composer.linesComposed;
+    // Reading forward, a last line that has run past the width ends at its break and its
+    // carried rest becomes one more line: the count must agree.
+    const ComposerState& composer = layout.composer;
+    layout.composer.linesComposed = static_cast<std::uint16_t>(layout.composer.linesComposed +
+                                                               (composer.writePos > composer.textLimit ? 2 : 1));
     return countDecision(reader);
   }
   LayoutFlow flow = endLine(reader);

@@ -19,43 +19,32 @@ std::uint8_t swapLetterCase(std::uint8_t byte) {
   return byte;
 }
 
-void toggleStyle(Reader& reader, FormatState style) {
-  reader.layout.formatState ^= style;
-  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
-}
-
 LayoutFlow applyMarkByte(Reader& reader, std::uint8_t byte) {
   LayoutState& layout = reader.layout;
   switch (byte) {
     case '.':
     case '?':
     case '!':
-      layout.formatState |= SentenceStart;
+      layout.formatState = markStateEffect(layout.formatState, byte);
       return putCell(reader, makeCell(byte, layout.currentAttribute));
     case ' ':
       return placeSpace(reader);
     case codes::CentreLine:
-      layout.formatState |= CentreLine;
-      return LayoutFlow::Continue;
     case codes::RightAlign:
-      layout.formatState |= RightAlignLine;
+    case codes::ResetFormat:
+      // The reset leaves the colour as it is until the next style code.
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      return LayoutFlow::Continue;
+    case codes::Italics:
+    case codes::Poetry:
+    case codes::Quotation:
+      layout.formatState = markStateEffect(layout.formatState, byte);
+      layout.currentAttribute = attributeForStyles(layout.formatState);
       return LayoutFlow::Continue;
     case '-': {
       const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
       return flow == LayoutFlow::Continue ? markBreakAfter(reader) : flow;
     }
-    case codes::Italics:
-      toggleStyle(reader, ItalicsStyle);
-      return LayoutFlow::Continue;
-    case codes::Poetry:
-      toggleStyle(reader, PoetryStyle);
-      return LayoutFlow::Continue;
-    case codes::Quotation:
-      toggleStyle(reader, QuotationStyle);
-      return LayoutFlow::Continue;
-    case codes::ResetFormat:
-      layout.formatState = seekFormatState;
-      return LayoutFlow::Continue;
     case codes::Note:
       return noteCode(reader);
     case codes::Rule:
@@ -88,16 +77,25 @@ LayoutFlow placeWord(Reader& reader, std::span<const std::uint8_t> text, bool sp
   }
   const Capitalisation capitals = capitalisationFor(layout.formatState);
   layout.formatState &= static_cast<FormatState>(~capitals.flagsCleared);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    composer.currentByte = i;
+  const auto shownCell = [&](std::size_t i) {
     std::uint8_t byte = text[i];
     if (capitals.lowerAll) {
       if (i > 0 || byte >= 0x61) byte = static_cast<std::uint8_t>(byte - 0x20);
     } else if (i == 0 && capitals.invertFirst) {
       byte = swapLetterCase(byte);
     }
-    const LayoutFlow flow = putCell(reader, makeCell(byte, layout.currentAttribute));
-    if (flow != LayoutFlow::Continue) return flow;
+    return makeCell(byte, layout.currentAttribute);
+  };
+  if (composer.writePos + static_cast<int>(text.size()) <= composer.runLimit) {
+    // The whole word stays inside the run limit: no cell can end the line.
+    for (std::size_t i = 0; i < text.size(); ++i) composer.rowBuffer[static_cast<std::size_t>(composer.writePos++)] = shownCell(i);
+    if (!text.empty()) composer.currentByte = text.size() - 1;
+  } else {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      composer.currentByte = i;
+      const LayoutFlow flow = putCell(reader, shownCell(i));
+      if (flow != LayoutFlow::Continue) return flow;
+    }
   }
   composer.glueNext = false;
   return LayoutFlow::Continue;

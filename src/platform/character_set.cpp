@@ -74,6 +74,38 @@ void appendUtf8(std::string& out, char32_t character) {
   }
 }
 
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& offset) {
+  if (offset >= text.size()) return std::nullopt;
+  const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t first = byte(offset);
+  unsigned extra = 0;
+  char32_t character = 0;
+  if (first < 0x80) {
+    character = first;
+  } else if ((first & 0xE0) == 0xC0) {
+    character = first & 0x1F;
+    extra = 1;
+  } else if ((first & 0xF0) == 0xE0) {
+    character = first & 0x0F;
+    extra = 2;
+  } else if ((first & 0xF8) == 0xF0) {
+    character = first & 0x07;
+    extra = 3;
+  } else {
+    return std::nullopt;
+  }
+  for (unsigned i = 1; i <= extra; ++i) {
+    if (offset + i >= text.size() || (byte(offset + i) & 0xC0) != 0x80) return std::nullopt;
+    character = (character << 6) | (byte(offset + i) & 0x3F);
+  }
+  constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+  if (character < minimum[extra] || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  offset += extra + 1;
+  return character;
+}
+
 std::string utf8OfCode(std::uint8_t code) {
   std::string out;
   appendUtf8(out, unicodeByCode[code]);

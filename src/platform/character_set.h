@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace txr {
 
@@ -16,5 +17,8 @@ std::optional<std::uint8_t> codeOfUnicode(char32_t character);
 // The code's character as UTF-8.
 std::string utf8OfCode(std::uint8_t code);
 void appendUtf8(std::string& out, char32_t character);
+// Decodes the UTF-8 character at `offset` and moves past it; nothing for a malformed,
+// overlong or surrogate sequence (then `offset` stays).
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& offset);
 
 }  // namespace txr

@@ -33,20 +33,6 @@ struct LineReader {
   }
 };
 
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<std::uint8_t>(text[i]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return std::nullopt;
-  char32_t value = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  i += length;
-  return value;
-}
-
 // Reads a quoted string as character codes; the error names what is wrong.
 std::optional<std::vector<std::uint8_t>> quoted(LineReader& reader, std::string& error) {
   reader.skipBlanks();

@@ -31,7 +31,6 @@ struct Reader {
   const Edition& edition;
   BookData& book;
   StreamCursor cursor{};
-  std::uint32_t endMarkerOnce = 0;
   LayoutState layout{};
   CommandState commands{};
   InputState input{};

@@ -126,6 +126,26 @@ TEST_P(Navigation, RedisplayingTheTopLeavesTheScreenAsItWas) {
   }
 }
 
+// The first run of letters in a row.
+std::string firstWord(const std::string& row) {
+  const std::size_t start = row.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  if (start == std::string::npos) return {};
+  const std::size_t end = row.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", start);
+  return row.substr(start, end - start);
+}
+
+TEST_P(Navigation, AMarginsChangeKeepsTheTopWordInTheTopRow) {
+  const char* changes[] = {"M Right Right Enter", "M Down Left Enter", "M Home Down End Enter", "M Left Left Left Enter"};
+  for (int step = 0; step < 12 && !atEnd(); ++step) {
+    const std::string word = firstWord(session().text()[0]);
+    session().run(changes[step % 4]);
+    if (!word.empty()) {
+      ASSERT_NE(session().text()[0].find(word), std::string::npos) << "step " << step << ": \"" << word << "\"";
+    }
+    session().run("PgDn Down");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(GeneratedBooks, Navigation,
                          ::testing::Combine(::testing::Range(1U, 9U), ::testing::Values(0U, 1U, 2U),
                                             ::testing::Values(std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2})));

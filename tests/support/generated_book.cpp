@@ -91,6 +91,13 @@ class TextGenerator {
       words(tokens, 2 + pick(14));
       tokens.push_back("\xCC ");
       words(tokens, 1 + pick(3));
+    } else if (kind == 4) {
+      // Italics straight after a dash, and an empty note.
+      words(tokens, 1 + pick(4));
+      tokens.push_back("\xC5\xC0");
+      words(tokens, 1 + pick(4));
+      tokens.push_back(pick(2) == 0 ? "\xC0 " : "\xC0 \xCC\xCC ");
+      words(tokens, 1 + pick(4));
     } else if (kind == 3) {
       words(tokens, 1 + pick(4));
       tokens.push_back(" \xCD");

@@ -6,7 +6,7 @@ OpenBook openBook(const TestBookSpec& spec, const TestSettings& settings) {
   OpenBook open;
   open.book = std::make_unique<TestBook>(spec);
   writeConfigFile(open.book->files().file("TXR314.CNF"), settingsRecord(settings));
-  open.session = std::make_unique<ReaderSession>(*open.book);
+  open.session = std::make_unique<ReaderSession>(open.book->folder(), open.book->edition());
   open.session->run("Enter");
   return open;
 }

@@ -1,5 +1,6 @@
 // txrpress: makes book files from a book source or a plain etext (build), writes a book back
-// as a source (dump), and reports what a book uses of the format (stats).
+// as a source (dump), reports what a book uses of the format (stats), and checks a book with
+// the reader itself (check).
 #include <algorithm>
 #include <charconv>
 #include <csignal>
@@ -15,6 +16,8 @@
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
+#include "press/build/help_check.h"
+#include "press/check/book_check.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
@@ -24,23 +27,32 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace txr::press;
+using txr::Edition;
+using txr::EditionParseResult;
+using txr::parseEdition;
 
 constexpr int exitInputProblem = 1;
 constexpr int exitUsage = 2;
 
 const char* usageText =
-    "usage: txrpress build SOURCE [--picture IMAGE] --out DIR\n"
-    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] --out DIR\n"
+    "usage: txrpress build SOURCE [--picture IMAGE] [--no-check] --out DIR\n"
+    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--no-check] --out DIR\n"
+    "       txrpress check DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
-    "       txrpress stats DIR [--json]\n"
+    "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
-    "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt\n"
+    "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt; then, unless\n"
+    "       --no-check, checks the help page and every checkpoint with the reader\n"
+    "check  lays the book in DIR out with the reader at margins 0/0, 12/12 and 19/19 in each\n"
+    "       notes mode, tries every way through it at every screen, and reports each\n"
+    "       failure with its place; exit status 1 when there is one\n"
     "dump   writes the book in DIR back as a book source (to SOURCE, else to standard output);\n"
     "       with --out, a picture goes beside SOURCE as a PGM file\n"
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
-    "       checkpoint spacing, and its size against xz -9e of its plain text\n"
+    "       checkpoint spacing, and its size against xz -9e of its plain text; --text\n"
+    "       prints that plain text instead\n"
     "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
     "       and benchmarks; the same seed gives the same book\n";
 
@@ -88,7 +100,9 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
             << " bytes";
   if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
   std::cout << "\n  capacity use:";
-  const std::uint64_t planes = 0;
+  const auto& picture = book.files.pictureFile;
+  const std::uint64_t planes =
+      picture.size() < 4 ? 0 : 4ull * (((picture[0] | picture[1] << 8) + 7) / 8) * (picture[2] | picture[3] << 8);
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
@@ -97,9 +111,22 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
   std::cout << "\n";
 }
 
+constexpr std::size_t reportedFailures = 50;
+
+// The edition file beside the book files gives the check's readers their chapter index.
+std::optional<Edition> editionOf(const std::string& text, const std::string& where) {
+  const EditionParseResult edition = parseEdition(text);
+  if (!edition.error.empty()) {
+    std::cerr << where << ": " << edition.error << "\n";
+    return std::nullopt;
+  }
+  return edition.edition;
+}
+
 struct BuildOptions {
   std::string input;
   bool plain = false;
+  bool check = true;
   std::optional<std::string> picture, title, author, year, out;
 };
 
@@ -153,8 +180,41 @@ int build(const BuildOptions& options) {
     std::cerr << out.string() << ": the book files cannot be written\n";
     return exitInputProblem;
   }
+  if (const std::string helpFault = checkHelpPage(out.string(), source.stream); !helpFault.empty()) {
+    std::cerr << options.input << ": " << helpFault << "\n";
+    return exitInputProblem;
+  }
+  if (options.check) {
+    const std::optional<Edition> edition = editionOf(writeEditionFile(book.edition), (out / "edition.txt").string());
+    if (!edition) return exitInputProblem;
+    const CheckReport report = checkBook(out.string(), *edition, CheckScope::Quick);
+    if (!report.failures.empty()) {
+      std::cerr << options.input << ": the reader's check of the pressed book fails:\n"
+                << describeReport(report, reportedFailures);
+      return exitInputProblem;
+    }
+  }
   printSummary(book, out, warnings);
   return 0;
+}
+
+int check(const std::string& folder) {
+  const std::string editionPath = (fs::path(folder) / "edition.txt").string();
+  const std::optional<std::string> text = readFile(editionPath);
+  if (!text) {
+    std::cerr << "txrpress: cannot open " << editionPath << "\n";
+    return exitInputProblem;
+  }
+  const std::optional<Edition> edition = editionOf(*text, editionPath);
+  if (!edition) return exitInputProblem;
+  std::string error;
+  if (!loadBookFolder(folder, error)) {
+    std::cerr << "txrpress: " << error << "\n";
+    return exitInputProblem;
+  }
+  const CheckReport report = checkBook(folder, *edition, CheckScope::Whole);
+  std::cout << describeReport(report, reportedFailures);
+  return report.failures.empty() ? 0 : exitInputProblem;
 }
 
 int dump(const std::string& folder, const std::optional<std::string>& out) {
@@ -164,6 +224,7 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
   }
+  if (book->editionMissing) std::cerr << "txrpress: warning: " << folder << " has no edition.txt; the header and chapter titles stay empty\n";
   std::optional<std::string> pictureName;
   if (book->picture && out) {
     pictureName = fs::path(*out).stem().string() + "-picture.pgm";
@@ -192,12 +253,16 @@ int dump(const std::string& folder, const std::optional<std::string>& out) {
   return 0;
 }
 
-int stats(const std::string& folder, bool json) {
+int stats(const std::string& folder, bool json, bool text) {
   std::string error;
   const std::optional<LoadedBook> book = loadBookFolder(folder, error);
   if (!book) {
     std::cerr << "txrpress: " << error << "\n";
     return exitInputProblem;
+  }
+  if (text) {
+    std::cout << renderPlainText(book->texts);
+    return 0;
   }
   const std::optional<std::string> report = statsReport(*book, json, error);
   if (!report) {
@@ -231,6 +296,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   BuildOptions build_;
   bool json = false;
+  bool text = false;
   GeneratorOptions generatorOptions;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -256,8 +322,12 @@ int main(int argc, char** argv) {
         build_.plain = true;
         positional.push_back(*input);
       }
+    } else if (arg == "--no-check" && command == "build") {
+      build_.check = false;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--text") {
+      text = true;
     } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
       std::optional<std::string> number;
       ok = value(number);
@@ -297,9 +367,13 @@ int main(int argc, char** argv) {
     if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
     return generate(generatorOptions, build_.plain, *build_.out);
   }
+  if (command == "check") {
+    if (positional.size() != 1) return usage("check takes one book folder");
+    return check(positional[0]);
+  }
   if (command == "stats") {
     if (positional.size() != 1) return usage("stats takes one book folder");
-    return stats(positional[0], json);
+    return stats(positional[0], json, text);
   }
   return usage("unknown command " + command);
 }

@@ -34,21 +34,6 @@ std::optional<std::uint32_t> countAfter(std::string_view item, std::string_view 
   return value;
 }
 
-// Decodes one UTF-8 character starting at text[i]; i moves past it.
-std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<std::uint8_t>(text[i]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return std::nullopt;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  i += length;
-  return value;
-}
-
 }  // namespace
 
 std::optional<KeyEvent> keyEventNamed(std::string_view name) {
@@ -64,8 +49,6 @@ std::optional<KeyEvent> keyEventNamed(std::string_view name) {
   }
   return std::nullopt;
 }
-
-std::optional<KeyEvent> keyEventForCharacter(std::uint8_t character) { return keys::keyForCharacter(character); }
 
 ScriptParseResult parseInputScript(std::string_view text) {
   ScriptParseResult result;
@@ -91,7 +74,7 @@ ScriptParseResult parseInputScript(std::string_view text) {
           break;
         }
         if (text[i] == '\\' && i + 1 < text.size()) ++i;
-        const auto character = nextUtf8(text, i);
+        const auto character = decodeUtf8(text, i);
         const auto code = character ? codeOfUnicode(*character) : std::nullopt;
         if (!code) {
           result.error = "a character in quoted text has no code";

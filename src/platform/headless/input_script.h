@@ -31,7 +31,5 @@ ScriptParseResult parseInputScript(std::string_view text);
 
 // The BIOS scan code and character of a named key ("PgDn", "a", "Ctrl+Left", ...).
 std::optional<KeyEvent> keyEventNamed(std::string_view name);
-// The key a typed character comes from on a US keyboard.
-std::optional<KeyEvent> keyEventForCharacter(std::uint8_t character);
 
 }  // namespace txr

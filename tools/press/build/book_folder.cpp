@@ -78,8 +78,9 @@ std::optional<LoadedBook> loadBookFolder(const std::string& folder, std::string&
   if (const std::optional<std::string> raw = readText(base / "TXR314.DCO")) book.bookFile.assign(raw->begin(), raw->end());
   const std::optional<std::string> editionText = readText(base / "edition.txt");
   if (!editionText) {
-    error = "cannot open " + (base / "edition.txt").string();
-    return std::nullopt;
+    // Without its edition the book still reads; its texts and chapter titles are unknown.
+    book.editionMissing = true;
+    return book;
   }
   std::string editionError;
   const std::optional<EditionFile> edition = readEditionFile(*editionText, editionError);

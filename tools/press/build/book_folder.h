@@ -22,6 +22,7 @@ struct LoadedBook {
   std::vector<std::vector<std::uint8_t>> texts;  // each token's word text
   std::optional<PictureImage> picture;
   EditionFile edition;
+  bool editionMissing = false;  // no edition.txt beside the book files
   std::array<std::uint64_t, 3> fileBytes{};  // book, stream and picture file sizes
   std::vector<std::uint8_t> bookFile;        // TXR314.DCO as read
 };

@@ -201,7 +201,8 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   sizes.fragmentBytes = sections.fragments;
   sizes.textBytes = sections.texts;
   sizes.storedTextBytes = static_cast<std::uint32_t>(sections.storedTextBytes);
-  sizes.restoredTextBytes = book.data->words.wordEnd[book.data->words.wordEndCount - 1];
+  const std::uint32_t wordEnds = book.data->words.wordEndCount;
+  sizes.restoredTextBytes = wordEnds > 0 && wordEnds <= wordEndCapacity ? book.data->words.wordEnd[wordEnds - 1] : 0;
   sizes.streamBytes = static_cast<std::uint32_t>(book.fileBytes[1]);
   const TitlePicture& picture = book.data->picture;
   const std::uint64_t planes = picture.present ? 4ull * picture.bytesPerRow * picture.height : 0;

@@ -6,12 +6,34 @@
 #include <algorithm>
 #include <map>
 
+#include "press/encoding/text_nibble_coding.h"
+
 namespace txr::press {
 namespace {
 
 using Text = std::vector<std::uint8_t>;
 
 bool impliedLetterPossible(const Text& text) { return text[0] >= 'a' && text[0] <= 'z'; }
+
+// Nibbles a byte costs in the word texts; a byte outside the alphabet goes through a fragment.
+std::uint32_t byteNibbles(std::uint8_t byte) { return std::min<std::uint32_t>(literalCost(byte), 3); }
+
+std::uint32_t textNibbles(const Text& text) {
+  std::uint32_t nibbles = lengthCodeCost(text.size());
+  for (std::uint8_t b : text) nibbles += byteNibbles(b);
+  return nibbles;
+}
+
+// Whether a word used `count` times costs less stored once per use in class 6, where each
+// use is the shortest token but the text is spelt out each time (in stream order, without an
+// implied first letter), than in class `wordClass` with its text once.
+bool cheaperOncePerUse(const Text& text, std::uint32_t count, unsigned wordClass) {
+  const std::uint32_t spelt = textNibbles(text);
+  const std::uint32_t inClass = spelt - (impliedLetterPossible(text) ? byteNibbles(text[0]) : 0);
+  const std::uint64_t classBits = std::uint64_t{count} * tokenBits[wordClass] + 4ull * inClass;
+  const std::uint64_t onceBits = std::uint64_t{count} * tokenBits[onceWordClass] + 4ull * count * spelt;
+  return onceBits < classBits;
+}
 
 bool classOrder(const Text& a, const Text& b) {
   const bool letterA = impliedLetterPossible(a);
@@ -33,10 +55,28 @@ ClassedBook assignClasses(const std::vector<ShownToken>& texts) {
   for (const ShownToken& token : texts) ++counts[token.bytes];
 
   std::vector<std::pair<std::uint32_t, const Text*>> frequent;
+  std::uint64_t wordEntries = 1;
   for (const auto& [text, count] : counts) {
     if (count > 1) frequent.push_back({count, &text});
+    wordEntries += count > 1 ? 1 : count;
   }
   std::stable_sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Rare short words past the narrow classes are cheaper spelt out at each use, while the
+  // word table has room for the extra entries.
+  {
+    std::size_t firstWide = 0;
+    for (std::size_t c = 0; c + 1 < classCapacity.size(); ++c) firstWide += classCapacity[c];
+    std::vector<std::pair<std::uint32_t, const Text*>> kept(frequent.begin(), frequent.begin() + static_cast<std::ptrdiff_t>(std::min(firstWide, frequent.size())));
+    for (std::size_t i = firstWide; i < frequent.size(); ++i) {
+      const auto [count, text] = frequent[i];
+      if (cheaperOncePerUse(*text, count, classCapacity.size() - 1) && wordEntries + count - 1 < wordEndCapacity) {
+        wordEntries += count - 1;
+      } else {
+        kept.push_back(frequent[i]);
+      }
+    }
+    frequent = std::move(kept);
+  }
 
   // Where each multiple-use text lands; texts past the last class's room are stored once per use.
   std::map<Text, std::pair<std::uint8_t, std::uint32_t>> place;

@@ -201,7 +201,9 @@ PictureEncoding encodePicture(const PictureImage& image) {
     const RepeatCover cover(runValues.empty() ? std::vector<std::uint32_t>{1} : runValues,
                             runValues.empty() ? std::vector<std::uint32_t>{1} : runBits, maxRepeat);
     std::fill(runUses.begin(), runUses.end(), 0);
-    for (const auto& [m, count] : histogram) cover.cover(m, [&](std::size_t v) { runUses[v] += count; });
+    for (const auto& entry : histogram) {
+      cover.cover(entry.first, [&](std::size_t v) { runUses[v] += entry.second; });
+    }
     std::vector<std::pair<std::uint64_t, std::size_t>> ranked;
     for (std::size_t s = 0; s < 16; ++s) {
       if (stepUses[s] > 0) ranked.emplace_back(stepUses[s], s);

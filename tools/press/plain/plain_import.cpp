@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "layout/formatting_codes.h"
+#include "platform/character_set.h"
 #include "press/source/body_builder.h"
 #include "press/source/help_page.h"
 #include "press/source/inline_text.h"
@@ -71,6 +72,11 @@ bool splitHeading(std::string_view line, std::string& rest) {
   return rest.size() <= 80;
 }
 
+bool isChapterHeadingLine(std::string_view line) {
+  std::string rest;
+  return splitHeading(line, rest);
+}
+
 // The plain text's conventions in the book source's inline markup: braces and backslashes
 // are literal, and a straight double quote opens after a blank or an opening mark and closes
 // anywhere else.
@@ -99,6 +105,13 @@ std::size_t indentOf(std::string_view line) {
   return n;
 }
 
+// A short line that ends no sentence and is no heading itself.
+bool looksLikeTitle(std::string_view line) {
+  line = trim(line);
+  if (line.empty() || line.size() > 60 || isChapterHeadingLine(line)) return false;
+  return std::string_view(".?!,;\"").find(line.back()) == std::string_view::npos;
+}
+
 struct Lines {
   std::vector<std::string_view> text;
   std::vector<std::uint32_t> number;
@@ -106,10 +119,7 @@ struct Lines {
 
 }  // namespace
 
-bool isChapterHeading(std::string_view line) {
-  std::string rest;
-  return splitHeading(line, rest);
-}
+bool isChapterHeading(std::string_view line) { return isChapterHeadingLine(line); }
 
 std::string shortenAtWord(std::string_view text, unsigned width) {
   text = trim(text);
@@ -128,9 +138,9 @@ std::string shortenAtWord(std::string_view text, unsigned width) {
   if (out.empty()) {
     // One long word: cut it at the width.
     for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {
-      char32_t c = 0;
       const std::size_t from = offset;
-      if (!decodeUtf8(text, offset, c)) break;
+      const std::optional<char32_t> decoded = decodeUtf8(text, offset);
+      if (!decoded) break;
       out += std::string(text.substr(from, offset - from));
     }
   }
@@ -155,12 +165,16 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
   const auto blank = [&](std::size_t i) { return i >= count || trim(lines.text[i]).empty(); };
   // Headings: alone between blank lines, optionally with a title line after them.
   std::vector<bool> heading(count, false);
+  std::vector<std::size_t> titleLine(count, 0);  // the line of a heading's title, 0 for none
   std::size_t firstHeading = count;
   for (std::size_t i = 0; i < count; ++i) {
     if (!(i == 0 || blank(i - 1)) || !isChapterHeading(lines.text[i])) continue;
-    const bool titled = !blank(i + 1) && blank(i + 2) && trim(lines.text[i + 1]).size() <= 60;
+    const bool titled = !blank(i + 1) && blank(i + 2) && looksLikeTitle(lines.text[i + 1]);
     if (!blank(i + 1) && !titled) continue;
     heading[i] = true;
+    // A title may also stand one blank line below its heading.
+    if (!titled && !blank(i + 2) && blank(i + 3) && looksLikeTitle(lines.text[i + 2])) titleLine[i] = i + 2;
+    if (titled) titleLine[i] = i + 1;
     firstHeading = std::min(firstHeading, i);
   }
   // Title, author and year from the opening lines.
@@ -227,7 +241,8 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
       std::string rest;
       splitHeading(lines.text[i], rest);
       std::string subtitle;
-      if (!blank(i + 1)) subtitle = std::string(trim(lines.text[i + 1]));
+      const std::size_t subtitleLine = titleLine[i];
+      if (subtitleLine) subtitle = std::string(trim(lines.text[subtitleLine]));
       const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trim(lines.text[i])) : rest);
       std::string indexTitle = shortenAtWord(indexText, chapterTitleWidth);
       if (!textWidth(indexTitle)) indexTitle = std::string(trim(lines.text[i]).substr(0, chapterTitleWidth));
@@ -240,13 +255,14 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
       DisplayStream items;
       if (auto error = inlineOf(trim(lines.text[i]), lines.number[i], SpaceRule::Flow, items)) return error;
       body.line(LineKind::Centred, items, at);
-      ++i;
-      if (!subtitle.empty()) {
+      if (subtitleLine) {
+        if (subtitleLine == i + 2) body.blankLine();
         items.clear();
-        if (auto error = inlineOf(subtitle, lines.number[i], SpaceRule::Flow, items)) return error;
-        body.line(LineKind::Centred, items, at);
-        ++i;
+        if (auto error = inlineOf(subtitle, lines.number[subtitleLine], SpaceRule::Flow, items)) return error;
+        body.line(LineKind::Centred, items, {lines.number[subtitleLine], 1});
+        i = subtitleLine;
       }
+      ++i;
       continue;
     }
     std::size_t end = i;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/formatting_codes.h"
+#include "platform/character_set.h"
 #include "press/source/body_builder.h"
 #include "press/source/help_page.h"
 #include "press/source/inline_text.h"
@@ -21,6 +22,17 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
+}
+
+// A heading's text as the chapter index shows it: its characters, without the markup.
+std::string plainTextOf(const DisplayStream& items) {
+  std::string out;
+  for (const DisplayItem& item : items) {
+    if (item.kind == ItemKind::Character) out += utf8OfCode(item.byte);
+    if (item.kind == ItemKind::Code && item.byte == codes::Dash) out += '-';
+    if (item.kind == ItemKind::Code && item.byte == codes::FourSpaces) out += "    ";
+  }
+  return out;
 }
 
 class SourceReader {
@@ -167,19 +179,28 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     if (paragraphOpen_ && paragraphQuotation_ != quotation) {
       if (auto error = flushParagraph()) return error;
     }
+    const bool joined = paragraphOpen_ && !hardBreak_;
     if (!paragraphOpen_) {
       paragraphOpen_ = true;
       paragraphQuotation_ = quotation;
       paragraphAt_ = at;
-    } else if (!hardBreak_) {
-      paragraph_.push_back(characterItem(' ', at));
     }
     std::string_view content = text.substr(skip);
     const std::size_t backslashes = content.size() - (content.find_last_not_of('\\') + 1);
     hardBreak_ = backslashes % 2 == 1;
     if (hardBreak_) content.remove_suffix(1);
     const auto column = static_cast<std::uint32_t>(raw.size() - text.size() + skip + 1);
-    if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, paragraph_)) return error;
+    const bool noteWasOpen = inline_.note;
+    DisplayStream items;
+    if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, items)) return error;
+    // Lines join with one space, except where the inline rules keep none: right inside a
+    // note's braces, and around an empty line.
+    const bool afterOpening = noteWasOpen && !paragraph_.empty() && paragraph_.back().kind == ItemKind::Code &&
+                              paragraph_.back().byte == codes::Note;
+    const bool beforeClosing = !items.empty() && items.front().kind == ItemKind::Code &&
+                               items.front().byte == codes::Note && noteWasOpen;
+    if (joined && !items.empty() && !afterOpening && !beforeClosing) paragraph_.push_back(characterItem(' ', at));
+    paragraph_.insert(paragraph_.end(), items.begin(), items.end());
     if (hardBreak_) paragraph_.push_back(codeItem(codes::LineBreak, at));
     return std::nullopt;
   }
@@ -193,11 +214,11 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     const std::size_t skip = text[0] == '>' ? 3 : 2;
     const std::string_view content = trimmed(text.substr(skip));
     const auto column = static_cast<std::uint32_t>(raw.size() - text.size() + skip + 1);
-    if (text[0] == '#') {
-      if (auto error = chapter(std::string(content), at)) return error;
-    }
     DisplayStream items;
     if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, items)) return error;
+    if (text[0] == '#') {
+      if (auto error = chapter(plainTextOf(items), at)) return error;
+    }
     if (inline_.note) return SourceError{at, "a note must close on the line that opens it"};
     body_->line(text[0] == '>' ? LineKind::RightAligned : LineKind::Centred, items, at);
   } else if (text == "@poem") {
@@ -256,10 +277,10 @@ std::optional<SourceError> SourceReader::read() {
 std::optional<unsigned> textWidth(std::string_view text) {
   unsigned width = 0;
   for (std::size_t offset = 0; offset < text.size(); ++width) {
-    char32_t c = 0;
-    if (!decodeUtf8(text, offset, c)) return std::nullopt;
+    const std::optional<char32_t> decoded = decodeUtf8(text, offset);
+    if (!decoded) return std::nullopt;
     std::string whyNot;
-    if (c != ' ' && !textCodeOf(c, whyNot)) return std::nullopt;
+    if (*decoded != ' ' && !textCodeOf(*decoded, whyNot)) return std::nullopt;
   }
   return width;
 }

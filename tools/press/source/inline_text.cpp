@@ -33,34 +33,6 @@ std::string codePointName(char32_t character) {
 
 }  // namespace
 
-bool decodeUtf8(std::string_view text, std::size_t& offset, char32_t& character) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t first = byte(offset);
-  unsigned extra = 0;
-  if (first < 0x80) {
-    character = first;
-  } else if ((first & 0xE0) == 0xC0) {
-    character = first & 0x1F;
-    extra = 1;
-  } else if ((first & 0xF0) == 0xE0) {
-    character = first & 0x0F;
-    extra = 2;
-  } else if ((first & 0xF8) == 0xF0) {
-    character = first & 0x07;
-    extra = 3;
-  } else {
-    return false;
-  }
-  for (unsigned i = 1; i <= extra; ++i) {
-    if (offset + i >= text.size() || (byte(offset + i) & 0xC0) != 0x80) return false;
-    character = (character << 6) | (byte(offset + i) & 0x3F);
-  }
-  const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-  if (character < minimum[extra] || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) return false;
-  offset += extra + 1;
-  return true;
-}
-
 std::optional<std::uint8_t> textCodeOf(char32_t character, std::string& whyNot) {
   if (character == leftSingleQuote || character == rightSingleQuote) return std::uint8_t{'\''};
   if (character == 0x00A0) return std::uint8_t{0xFF};
@@ -83,11 +55,11 @@ std::optional<SourceError> parseInlineText(std::string_view text, SourcePosition
   {
     std::size_t offset = 0;
     while (offset < text.size()) {
-      char32_t c = 0;
-      if (!decodeUtf8(text, offset, c)) {
+      const std::optional<char32_t> decoded = decodeUtf8(text, offset);
+      if (!decoded) {
         return SourceError{{start.line, start.column + static_cast<std::uint32_t>(chars.size())}, "malformed UTF-8"};
       }
-      chars.push_back(c);
+      chars.push_back(*decoded);
     }
   }
   std::size_t end = chars.size();

@@ -26,7 +26,5 @@ std::optional<SourceError> parseInlineText(std::string_view text, SourcePosition
 // The code of one character of running text, or why it cannot be shown.
 std::optional<std::uint8_t> textCodeOf(char32_t character, std::string& whyNot);
 
-// Decodes one UTF-8 character at `offset`; false for a malformed sequence.
-bool decodeUtf8(std::string_view text, std::size_t& offset, char32_t& character);
 
 }  // namespace txr::press

@@ -332,8 +332,10 @@ WrittenSource writeBookSource(const std::vector<std::vector<std::uint8_t>>& text
   for (unsigned i = checkpoints; i-- > 2;) {
     const std::uint32_t after = checkpointTokens[i];
     if (after == 0 || after >= stored.size() || chapterTitle.contains(after)) continue;
-    if (stored[after].bytes == std::vector<std::uint8_t>{' ', ' ', ' '} && !stored[after - 1].word &&
-        stored[after - 1].bytes.back() == codes::LineBreak) {
+    const std::vector<std::uint8_t>& before = stored[after - 1].bytes;
+    const bool opensChapter = before.size() >= 2 && before[before.size() - 2] == codes::ResetFormat;
+    if (stored[after].bytes == std::vector<std::uint8_t>{' ', ' ', ' '} && !stored[after - 1].word && !before.empty() &&
+        before.back() == codes::LineBreak && !opensChapter) {
       stored[after - 1].bytes.back() = codes::ParagraphBreak;
       stored.erase(stored.begin() + after);
     }

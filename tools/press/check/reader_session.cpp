@@ -1,16 +1,12 @@
 // The reader thread blocks in the platform's idle handler whenever the script is used up;
 // the test thread hands over the next script there, so the two never run at once.
-#include "support/reader_session.h"
+#include "press/check/reader_session.h"
 
 #include <stdexcept>
 
 #include "startup/startup.h"
-#include "support/test_book.h"
 
-namespace txr::testing {
-
-ReaderSession::ReaderSession(const TestBook& book, SessionOptions options)
-    : ReaderSession(book.folder(), book.edition(), std::move(options)) {}
+namespace txr::press {
 
 ReaderSession::ReaderSession(const std::string& folder, const Edition& edition, SessionOptions options)
     : folder_(folder), edition_(edition) {
@@ -82,4 +78,4 @@ ScreenSnapshot ReaderSession::snapshot() const {
   return ScreenSnapshot{displayedText(machine_->video()), displayedAttributes(machine_->video())};
 }
 
-}  // namespace txr::testing
+}  // namespace txr::press

@@ -1,6 +1,6 @@
-// A reader running headless on its own thread, driven by key scripts a test hands it one at
-// a time. Between scripts the reader waits for input, and the test may look at its screen
-// and state.
+// A reader running headless on its own thread, driven by key scripts handed to it one at a
+// time. Between scripts the reader waits for input, and the caller (a test, or the layout
+// check) may look at its screen and state.
 #pragma once
 
 #include <condition_variable>
@@ -17,9 +17,7 @@
 #include "platform/screen_text.h"
 #include "startup/reader.h"
 
-namespace txr::testing {
-
-class TestBook;
+namespace txr::press {
 
 struct ScreenSnapshot {
   ScreenLines text;
@@ -27,7 +25,7 @@ struct ScreenSnapshot {
   bool operator==(const ScreenSnapshot&) const = default;
 };
 
-// Shows a differing screen as its rows in test failures.
+// Writes a screen as its rows, the text and the first attributes of each.
 void PrintTo(const ScreenSnapshot& snapshot, std::ostream* out);
 
 struct SessionOptions {
@@ -38,7 +36,6 @@ struct SessionOptions {
 
 class ReaderSession {
  public:
-  ReaderSession(const TestBook& book, SessionOptions options = {});
   ReaderSession(const std::string& folder, const Edition& edition, SessionOptions options = {});
   ~ReaderSession();
   ReaderSession(const ReaderSession&) = delete;
@@ -77,4 +74,4 @@ class ReaderSession {
   int exitCode_ = 0;
 };
 
-}  // namespace txr::testing
+}  // namespace txr::press

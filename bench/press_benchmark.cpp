@@ -1,0 +1,92 @@
+// txrpress build without the file writes: a generated book that fills most of the stream
+// buffer, and an 85,000-word plain etext. Each is measured beside reading its source alone
+// (the parse, or the plain import), the baseline the full press is quoted against.
+#include <benchmark/benchmark.h>
+
+#include "press/build/book_press.h"
+#include "press/generator/book_generator.h"
+#include "press/plain/plain_import.h"
+
+namespace {
+
+using namespace txr::press;
+
+const std::string& capacitySource() {
+  static const std::string text = [] {
+    GeneratorOptions options;
+    options.seed = 21;
+    options.words = 100000;
+    options.chapters = 34;
+    options.vocabulary = 9000;
+    return generateBookSource(options);
+  }();
+  return text;
+}
+
+const std::string& novelText() {
+  static const std::string text = [] {
+    GeneratorOptions options;
+    options.seed = 7;
+    options.words = 85000;
+    options.chapters = 30;
+    options.vocabulary = 9000;
+    return generatePlainText(options);
+  }();
+  return text;
+}
+
+void BM_ParseGeneratedBook(benchmark::State& state) {
+  for (auto _ : state) {
+    ParsedSource source;
+    benchmark::DoNotOptimize(parseBookSource(capacitySource(), source));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * capacitySource().size()));
+}
+BENCHMARK(BM_ParseGeneratedBook)->Unit(benchmark::kMillisecond);
+
+void BM_PressGeneratedBookAtCapacity(benchmark::State& state) {
+  std::size_t streamBytes = 0;
+  for (auto _ : state) {
+    ParsedSource source;
+    parseBookSource(capacitySource(), source);
+    const PressResult result = pressBook(source, std::nullopt);
+    if (!result.book) {
+      state.SkipWithError(result.formatError.c_str());
+      return;
+    }
+    streamBytes = result.book->files.streamFile.size();
+  }
+  state.counters["streamBytes"] = static_cast<double>(streamBytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * capacitySource().size()));
+}
+BENCHMARK(BM_PressGeneratedBookAtCapacity)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPlainNovel(benchmark::State& state) {
+  for (auto _ : state) {
+    ParsedSource source;
+    std::vector<std::string> warnings;
+    benchmark::DoNotOptimize(importPlainText(novelText(), {}, source, warnings));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novelText().size()));
+}
+BENCHMARK(BM_ImportPlainNovel)->Unit(benchmark::kMillisecond);
+
+void BM_PressPlainNovel(benchmark::State& state) {
+  for (auto _ : state) {
+    ParsedSource source;
+    std::vector<std::string> warnings;
+    importPlainText(novelText(), {}, source, warnings);
+    const PressResult result = pressBook(source, std::nullopt);
+    if (!result.book) {
+      state.SkipWithError(result.formatError.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(result.book->files.streamFile.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novelText().size()));
+}
+BENCHMARK(BM_PressPlainNovel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

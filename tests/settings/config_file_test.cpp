@@ -1,0 +1,207 @@
+// The configuration file as the reader writes and reads it, and what it does with a file
+// that is damaged, read-only, or cannot be written whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/folder_file_system.h"
+#include "settings/bookmark_list.h"
+#include "support/config_files.h"
+#include "support/screens.h"
+
+namespace txr::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes defaultFile{0x02, 0x0C, 0x0C, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x30, 0x27, 0x1A, 0x24, 0x27, 0x18,
+                        0x28, 0x28, 0x29, 0x2C, 0x2A, 0x14, 0x30, 0x32, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
+
+Bytes bookmarkRecord(std::uint32_t token, std::uint8_t labelLength, FormatState state = seekFormatState) {
+  Bytes record{1,
+               static_cast<std::uint8_t>(token),
+               static_cast<std::uint8_t>(token >> 8),
+               static_cast<std::uint8_t>(token >> 16),
+               static_cast<std::uint8_t>(token >> 24),
+               1,
+               static_cast<std::uint8_t>(state),
+               static_cast<std::uint8_t>(state >> 8),
+               1,
+               12,
+               12,
+               0,
+               labelLength};
+  for (std::uint8_t i = 0; i < labelLength; ++i) record.push_back(static_cast<std::uint8_t>('a' + i % 26));
+  return record;
+}
+
+Bytes firstBytes(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
+
+Bytes operator+(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+TEST(ConfigFile, WithoutAFileSaveWritesTheThirtyDefaultBytes) {
+  TestBook book(smallBook());
+  ReaderSession session(book.folder(), book.edition());
+  session.run("Enter S");
+  EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), defaultFile);
+  EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));
+  EXPECT_EQ(session.beeps(), 0U);
+}
+
+TEST(ConfigFile, BookmarksWithLabelsOfZeroAndSeventySevenCharactersMake133Bytes) {
+  TestBook book(smallBook());
+  const Bytes file = defaultFile + bookmarkRecord(150, 0) + bookmarkRecord(170, 77);
+  writeConfigFile(book.files().file("TXR314.CNF"), file);
+  ReaderSession session(book.folder(), book.edition());
+  EXPECT_EQ(session.reader().config.bookmarks.count, 2U);
+  session.run("Enter S");
+  EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), file);
+  EXPECT_EQ(file.size(), 133U);
+}
+
+TEST(ConfigFile, OtherTagsAreSkippedAndTheLastSettingsRecordWins) {
+  TestBook book(smallBook());
+  writeConfigFile(book.files().file("TXR314.CNF"), Bytes{0, 3} + settingsRecord({3, 4, 7, 2}) + Bytes{9} +
+                                                       settingsRecord({5, 6, 8, 0}) + bookmarkRecord(160, 2));
+  ReaderSession session(book.folder(), book.edition());
+  const SettingsBlock& settings = session.reader().settings;
+  EXPECT_EQ(settings.leftMargin, 5);
+  EXPECT_EQ(settings.rightMargin, 6);
+  EXPECT_EQ(settings.scrollSpeed, 8);
+  EXPECT_EQ(settings.notesMode, 0);
+  EXPECT_EQ(session.reader().config.bookmarks.count, 1U);
+  EXPECT_EQ(session.reader().input.loadedScrollSpeed, 8);
+}
+
+struct DamagedCase {
+  const char* what;
+  Bytes file;
+  unsigned bookmarks;
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, NeverLeadsOutsideTheBook) {
+  const DamagedCase& damaged = GetParam();
+  TestBook book(smallBook());
+  writeConfigFile(book.files().file("TXR314.CNF"), damaged.file);
+  ReaderSession session(book.folder(), book.edition());
+  session.run("Enter");
+  const Reader& reader = session.reader();
+  EXPECT_EQ(reader.config.bookmarks.count, damaged.bookmarks) << damaged.what;
+  EXPECT_LE(reader.settings.leftMargin, 19) << damaged.what;
+  EXPECT_LE(reader.settings.rightMargin, 19) << damaged.what;
+  EXPECT_LE(reader.settings.scrollSpeed, 9) << damaged.what;
+  EXPECT_LE(reader.settings.notesMode, 2) << damaged.what;
+  for (const DacColour& colour : reader.settings.palette.registers) {
+    EXPECT_LE(std::max({colour.red, colour.green, colour.blue}), 63) << damaged.what;
+  }
+  for (unsigned i = 0; i < reader.config.bookmarks.count; ++i) {
+    const BookmarkRecord bookmark = bookmarkAt(reader.config.bookmarks, i);
+    EXPECT_GE(bookmark.lineStart.tokenNumber, reader.book.checkpoints.tokens[1]) << damaged.what;
+    EXPECT_LE(bookmark.lineStart.tokenNumber, reader.book.checkpoints.tokens[35]) << damaged.what;
+  }
+}
+
+Bytes outOfRangeSettings() {
+  Bytes record = settingsRecord({40, 200, 300, 7});
+  for (std::size_t i = 6; i < record.size(); ++i) record[i] = 0xFF;
+  return record;
+}
+
+Bytes manyBookmarks(unsigned count) {
+  Bytes file;
+  for (unsigned i = 0; i < count; ++i) file = file + bookmarkRecord(150, 77);
+  return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedFile,
+    ::testing::Values(
+        DamagedCase{"a settings record cut short", firstBytes(defaultFile, 12), 0},
+        DamagedCase{"a bookmark cut short", defaultFile + Bytes{1, 150, 0, 0}, 0},
+        DamagedCase{"a label running past the end of the file",
+                    defaultFile + firstBytes(bookmarkRecord(150, 30), 20), 0},
+        DamagedCase{"a label longer than 77 characters, then a good bookmark",
+                    defaultFile + bookmarkRecord(150, 90) + bookmarkRecord(151, 3), 1},
+        DamagedCase{"values above their limits are held at the limits", outOfRangeSettings(), 0},
+        DamagedCase{"a bookmark beyond the end of the book", defaultFile + bookmarkRecord(0x00FFFFFF, 2), 0},
+        DamagedCase{"a bookmark inside the help page", defaultFile + bookmarkRecord(3, 2), 0},
+        DamagedCase{"a bookmark whose format state has bits the text never sets",
+                    defaultFile + bookmarkRecord(150, 2, 0x8080), 0},
+        DamagedCase{"more bookmarks than the store holds", defaultFile + manyBookmarks(120), 8512 / 89}));
+
+TEST(ConfigFile, AReadOnlyFileIsReadButNeverWritten) {
+  TestBook book(smallBook());
+  const std::string path = book.files().file("TXR314.CNF");
+  const Bytes file = settingsRecord({3, 4, 4, 1});
+  writeConfigFile(path, file);
+  ::chmod(path.c_str(), 0444);
+  ReaderSession session(book.folder(), book.edition());
+  EXPECT_EQ(session.reader().settings.leftMargin, 3);
+  session.run("Enter");
+  const ScreenSnapshot reading = session.snapshot();
+  session.run("S");
+  EXPECT_EQ(session.text()[2].substr(0, 1), " ");
+  EXPECT_NE(session.text()[2].find("\u2551 Cannot access configuration file TXR314.CNF; press any key \u2551"),
+            std::string::npos);
+  EXPECT_EQ(session.beeps(), 1U);
+  session.run("Space");
+  EXPECT_EQ(session.snapshot(), reading);
+  EXPECT_EQ(readFileBytes(path), file);
+}
+
+// A folder whose writes fail after a number of bytes, as a full disk would.
+class FailingWrites final : public FileSystem {
+ public:
+  FailingWrites(const std::string& folder, std::size_t bytesBeforeFailure)
+      : files_(folder), remaining_(bytesBeforeFailure) {}
+  DosResult<FileHandle> open(std::string_view name, OpenAccess access) override { return files_.open(name, access); }
+  DosResult<FileHandle> create(std::string_view name) override { return files_.create(name); }
+  DosResult<FileHandle> createNew(std::string_view name) override { return files_.createNew(name); }
+  DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) override {
+    return files_.read(handle, into);
+  }
+  DosResult<std::size_t> write(FileHandle handle, std::span<const std::uint8_t> bytes) override {
+    const std::size_t allowed = std::min(bytes.size(), remaining_);
+    remaining_ -= allowed;
+    const auto written = files_.write(handle, bytes.first(allowed));
+    if (allowed < bytes.size()) return {written.value, DosError::WriteFault};
+    return written;
+  }
+  DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) override {
+    return files_.seek(handle, offset, origin);
+  }
+  DosError flush(FileHandle handle) override { return files_.flush(handle); }
+  DosError close(FileHandle handle) override { return files_.close(handle); }
+  DosResult<std::uint16_t> attributes(std::string_view name) override { return files_.attributes(name); }
+  DosError rename(std::string_view from, std::string_view to) override { return files_.rename(from, to); }
+  DosError remove(std::string_view name) override { return files_.remove(name); }
+
+ private:
+  FolderFileSystem files_;
+  std::size_t remaining_;
+};
+
+TEST(ConfigFile, ASaveThatFailsInTheMiddleKeepsTheOldFileWhole) {
+  TestBook book(smallBook());
+  const std::string path = book.files().file("TXR314.CNF");
+  const Bytes file = settingsRecord({3, 4, 4, 1}) + bookmarkRecord(150, 10);
+  writeConfigFile(path, file);
+  FailingWrites files(book.folder(), 40);
+  ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
+  session.run("Enter M Right Enter S");
+  EXPECT_EQ(readFileBytes(path), file);
+  EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));
+  EXPECT_EQ(session.beeps(), 1U);
+  EXPECT_EQ(session.reader().config.configAttributes, 0);
+}
+
+}  // namespace
+}  // namespace txr::testing

@@ -1,0 +1,57 @@
+// The generator: the same seed gives the same book, and its books use every code.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "press/build/book_press.h"
+#include "press/generator/book_generator.h"
+
+namespace txr::press::testing {
+namespace {
+
+TEST(Generator, TheSameSeedGivesTheSameBook) {
+  GeneratorOptions options;
+  options.seed = 42;
+  EXPECT_EQ(generateBookSource(options), generateBookSource(options));
+  EXPECT_EQ(generatePlainText(options), generatePlainText(options));
+  GeneratorOptions other = options;
+  other.seed = 43;
+  EXPECT_NE(generateBookSource(options), generateBookSource(other));
+}
+
+TEST(Generator, ItsBooksUseEveryFormattingCode) {
+  GeneratorOptions options;
+  options.seed = 3;
+  options.words = 12000;
+  ParsedSource source;
+  ASSERT_FALSE(parseBookSource(generateBookSource(options), source));
+  std::vector<ShownToken> tokens;
+  ASSERT_FALSE(storedTokensOf(source, tokens));
+  std::set<std::uint8_t> markBytes;
+  std::set<std::uint8_t> singleCodes;
+  for (const ShownToken& token : tokens) {
+    if (token.word) continue;
+    markBytes.insert(token.bytes.begin(), token.bytes.end());
+    if (token.bytes.size() == 1) singleCodes.insert(token.bytes[0]);
+  }
+  for (std::uint8_t code : std::initializer_list<std::uint8_t>{'|', '~', '-', '.', '?', '!', ' ', 0xC0, 0xC1, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCC, 0xCD, 0xD0,
+                            0xA9, 0xAA}) {
+    EXPECT_TRUE(markBytes.contains(code)) << std::hex << int{code};
+  }
+  for (std::uint8_t code : std::initializer_list<std::uint8_t>{0xC3, 0xCE, 0xC4}) EXPECT_TRUE(singleCodes.contains(code)) << std::hex << int{code};
+}
+
+TEST(Generator, CanFillTheStreamToItsCapacity) {
+  GeneratorOptions options;
+  options.seed = 8;
+  options.words = 140000;
+  options.vocabulary = 9000;
+  ParsedSource source;
+  ASSERT_FALSE(parseBookSource(generateBookSource(options), source));
+  const PressResult pressed = pressBook(source, std::nullopt);
+  EXPECT_FALSE(pressed.book);
+  EXPECT_NE(pressed.formatError.find("stream bytes: limit 156784"), std::string::npos) << pressed.formatError;
+}
+
+}  // namespace
+}  // namespace txr::press::testing

@@ -1,0 +1,47 @@
+// Shared by the press tests: temporary folders, pressing a source into one, and running the
+// reader itself on the result to see what it shows.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "press/build/book_press.h"
+
+namespace txr::press::testing {
+
+// A fresh folder under the system's temporary directory, removed when the object goes.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The result of pressing a source, the error texts filled in when it was refused.
+struct Pressed {
+  std::optional<PressedBook> book;
+  std::string error;  // "LINE:COLUMN: message" or the format's message
+};
+
+Pressed pressSource(const std::string& source, const std::optional<PictureImage>& picture = std::nullopt);
+// Presses and writes the book files and the edition into `folder`; fails the test on a refusal.
+PressedBook pressInto(const std::string& source, const std::string& folder,
+                      const std::optional<PictureImage>& picture = std::nullopt);
+
+// The reader's 25 displayed rows after the keys of `script` (key-script syntax).
+std::vector<std::string> readerScreen(const std::string& folder, const std::string& script);
+
+// A source with the minimum header around `body`.
+std::string withHeader(const std::string& body);
+
+std::string readTextFile(const std::string& path);
+void writeTextFile(const std::string& path, const std::string& text);
+
+}  // namespace txr::press::testing

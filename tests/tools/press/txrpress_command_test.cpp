@@ -1,0 +1,68 @@
+// The txrpress command: its exit codes and the form of its messages.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/press/press_test_support.h"
+
+namespace txr::press::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+CommandRun txrpress(const std::string& arguments) {
+  const char* build = std::getenv("TXR_BUILD_DIR");
+  if (!build) return {};
+  const std::string command = std::string(build) + "/tools/press/txrpress " + arguments + " 2>&1";
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  writeTextFile(folder.file("good.book"), withHeader("# One\n\nA short text. It ends."));
+  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC."));
+
+  const CommandRun built = txrpress("build " + folder.file("good.book") + " --out " + folder.file("out"));
+  EXPECT_EQ(built.exitCode, 0) << built.output;
+  EXPECT_THAT(built.output, HasSubstr("words per class:"));
+  EXPECT_THAT(built.output, HasSubstr("stream bytes:"));
+
+  const CommandRun refused = txrpress("build " + folder.file("bad.book") + " --out " + folder.file("out2"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":4:14: the character U+20AC"));
+
+  const CommandRun dumped = txrpress("dump " + folder.file("out") + " --out " + folder.file("again.book"));
+  EXPECT_EQ(dumped.exitCode, 0) << dumped.output;
+  EXPECT_THAT(readTextFile(folder.file("again.book")), HasSubstr("# One\n"));
+
+  const CommandRun stats = txrpress("stats " + folder.file("out") + " --json");
+  EXPECT_EQ(stats.exitCode, 0) << stats.output;
+  EXPECT_THAT(stats.output, HasSubstr("\"name\": \"word-end entries\""));
+
+  EXPECT_EQ(txrpress("build").exitCode, 2);
+  EXPECT_EQ(txrpress("build " + folder.file("good.book")).exitCode, 2);
+  EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
+  EXPECT_EQ(txrpress("--help").exitCode, 0);
+  EXPECT_EQ(txrpress("stats " + folder.file("nothing-here")).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace txr::press::testing
