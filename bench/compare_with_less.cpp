@@ -157,7 +157,8 @@ class PtyProgram {
 };
 
 struct Measures {
-  double firstScreenMs = 0;
+  double firstScreenMs = 0;  // the reader's title screen, less's first page
+  double readyMs = 0;        // until a key would begin reading: the reader has loaded the book
   double sessionCpuMs = 0;
   double runCpuMs = 0;
   double sessionBytes = 0;
@@ -182,8 +183,10 @@ void fail(const char* what, const PtyProgram& program) {
 Measures runReader(const std::filesystem::path& reader, const std::filesystem::path& book) {
   Measures measures;
   PtyProgram program({reader.string()}, book, {"TERM=xterm-256color", "COLORTERM=truecolor"});
-  if (!program.waitForText("press any other key now", 0, 10s)) fail("txr314 showed no title screen", program);
+  if (!program.waitForText("Reading in the text", 0, 10s)) fail("txr314 showed no title screen", program);
   measures.firstScreenMs = milliseconds(Clock::now() - program.started());
+  if (!program.waitForText("press any other key now", 0, 10s)) fail("txr314 did not finish loading", program);
+  measures.readyMs = milliseconds(Clock::now() - program.started());
   program.settle();
   // Past the title screen and the picture to the first page of the text.
   program.press("a");
@@ -202,6 +205,7 @@ Measures runLess(const std::filesystem::path& less, const std::filesystem::path&
                      {"TERM=xterm-256color", "LESSHISTFILE=-", "LESS="});
   if (!program.waitForText(lessPrompt, 0, 10s)) fail("less showed no prompt", program);
   measures.firstScreenMs = milliseconds(Clock::now() - program.started());
+  measures.readyMs = measures.firstScreenMs;
   program.settle();
   readingSession(program, measures);
   program.press("q");
@@ -301,6 +305,7 @@ int main(int argc, char** argv) {
               runs, sessionPages, sessionPages);
   std::printf("%-32s %12s %12s %10s\n", "measure", "txr314", "less", "ratio");
   printRow("time to first screen (ms)", readerRuns, lessRuns, &Measures::firstScreenMs);
+  printRow("time until ready to read (ms)", readerRuns, lessRuns, &Measures::readyMs);
   printRow("CPU time, session (ms)", readerRuns, lessRuns, &Measures::sessionCpuMs);
   printRow("CPU time, whole run (ms)", readerRuns, lessRuns, &Measures::runCpuMs);
   printRow("bytes written, session", readerRuns, lessRuns, &Measures::sessionBytes);

@@ -92,6 +92,9 @@ int runReader(Reader& reader, std::string_view commandTail) {
   setUpDisplayPages(reader);
   setFixedColours(reader);
   showTitleScreen(reader);
+  // The title screen stands while the book loads; the loading itself never waits, so the
+  // screen is shown now rather than at the first wait.
+  reader.platform.display.present();
   reader.platform.mouse.resetAndInstallCallback();
   readConfigAtStartUp(reader);
   if (failLoading(reader, loadBookRest(reader.platform, reader.book, files, reader.cursor))) {

@@ -45,6 +45,7 @@ struct TerminfoColours {
   int colourCount = -1;
   bool rgbFlag = false;
   bool tcFlag = false;
+  bool backgroundColourErase = false;  // bce: erasing fills with the current background
 };
 
 ColourDepth chooseColourDepth(std::string_view colorTermVariable, const TerminfoColours& terminfo);

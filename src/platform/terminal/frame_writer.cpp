@@ -116,6 +116,17 @@ bool rewriteGap(const Frame& next, unsigned row, unsigned first, unsigned last, 
   return true;
 }
 
+// True when the row from `column` to its end is blanks that one pen draws, and an erase to
+// the end of the line is shorter than writing them.
+bool blankToRowEnd(const Frame& next, unsigned row, unsigned column, const Pen& pen, ColourDepth depth) {
+  if (pen.reverse || next.width - column <= 3) return false;
+  for (unsigned c = column; c < next.width; ++c) {
+    const Cell& cell = next.at(row, c);
+    if (cell.character != U' ' || !drawsAlike(pen, penOf(cell, depth), cell.character)) return false;
+  }
+  return true;
+}
+
 void appendMove(std::string& out, unsigned row, unsigned column) {
   out += "\x1b[";
   appendNumber(out, row + 1);
@@ -172,6 +183,14 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         appendMove(out, row, column);
       }
       appendPenFor(pen, cell, style.depth, out);
+      if (style.eraseToLineEnd && cell.character == U' ' && blankToRowEnd(next, row, column, *pen, style.depth)) {
+        out += "\x1b[K";
+        drewCells = true;
+        cursorKnown = true;
+        cursorRow = row;
+        cursorColumn = column;
+        break;
+      }
       appendUtf8(out, cell.character);
       drewCells = true;
       // After the last column the terminal waits to wrap, so the place is not known.

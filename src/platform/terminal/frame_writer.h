@@ -13,6 +13,7 @@ namespace txr {
 struct RenderStyle {
   ColourDepth depth = ColourDepth::TrueColour;
   bool cursorShapes = true;  // the terminal understands DECSCUSR (the Linux console does not)
+  bool eraseToLineEnd = false;  // erasing to the end of a line fills it with the current background
 };
 
 // Appends what turns a terminal showing `shown` into one showing `next`. A `shown` of another

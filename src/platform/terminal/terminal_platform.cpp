@@ -55,7 +55,9 @@ TerminalPlatform::TerminalPlatform(TerminalOptions options)
     : options_(std::move(options)), device_(options_.inputFd, options_.outputFd), files_(options_.folder) {
   isTerminal_ = device_.isTerminal();
   linuxConsole_ = options_.terminalType.rfind("linux", 0) == 0;
-  style_.depth = chooseColourDepth(options_.colourTerm, terminfoColoursOf(options_.terminalType));
+  const TerminfoColours terminfo = terminfoColoursOf(options_.terminalType);
+  style_.depth = chooseColourDepth(options_.colourTerm, terminfo);
+  style_.eraseToLineEnd = terminfo.backgroundColourErase;
   style_.cursorShapes = !linuxConsole_;
   size_ = device_.size();
   const bool largeEnough = size_.columns >= displayColumns && size_.rows >= displayRows;

@@ -15,6 +15,7 @@ TerminfoColours terminfoColoursOf(const std::string& terminalType) {
   result.colourCount = tigetnum("colors");
   result.rgbFlag = tigetflag("RGB") > 0;
   result.tcFlag = tigetflag("Tc") > 0;
+  result.backgroundColourErase = tigetflag("bce") > 0;
   del_curterm(cur_term);
   return result;
 }

@@ -223,3 +223,40 @@ TEST(SizeNotice, ATooSmallTerminalShowsOneLine) {
 
 }  // namespace
 }  // namespace txr
+
+namespace txr {
+namespace {
+
+TEST(FrameWriterErase, ABlankRowEndIsErasedWithItsBackgroundWhereTheTerminalDoesThat) {
+  VideoHardware video;
+  setVideoMode(video, VideoMode::Text80x25);
+  hideCursor(video);
+  putText(video, 4, 0, "a line of text that will get shorter", 0x17);
+  for (unsigned column = 36; column < 80; ++column) putText(video, 4, column, " ", 0x17);
+  RenderStyle style;
+  style.eraseToLineEnd = true;
+  Frame shown;
+  Frame next;
+  test::VtermTerminal terminal{25, 80};
+  std::string out;
+  composeFrame(video, 80, 25, next);
+  appendFrameUpdate(shown, next, style, out);
+  terminal.feed(out);
+  std::swap(shown, next);
+  putText(video, 4, 6, "                                        ", 0x17);
+  out.clear();
+  composeFrame(video, 80, 25, next);
+  appendFrameUpdate(shown, next, style, out);
+  terminal.feed(out);
+  EXPECT_NE(out.find("\x1b[K"), std::string::npos) << out;
+  std::string withoutErase;
+  appendFrameUpdate(shown, next, RenderStyle{}, withoutErase);
+  EXPECT_LT(out.size() + 20, withoutErase.size());
+  EXPECT_EQ(terminal.rowText(4), "a line");
+  for (unsigned column = 6; column < 80; ++column) {
+    EXPECT_EQ(terminal.cell(4, column).background, colourOf(video, 1)) << "column " << column;
+  }
+}
+
+}  // namespace
+}  // namespace txr
