@@ -43,6 +43,17 @@ std::optional<SourceError> storedTokensOf(const ParsedSource& source, std::vecto
   return std::nullopt;
 }
 
+BookContent bookContentOf(const PressedBook& book, const std::optional<PictureImage>& picture) {
+  BookContent content;
+  content.classWords = book.classed.classWords;
+  content.tokens = book.classed.tokens;
+  content.checkpointTokens = book.plan.tokens;
+  content.endOfBookToken = book.plan.endOfBook;
+  content.fontGlyphs = defaultBookGlyphs();
+  content.picture = picture;
+  return content;
+}
+
 PressResult pressBook(const ParsedSource& source, const std::optional<PictureImage>& picture) {
   PressResult result;
   PressedBook book;
@@ -55,14 +66,7 @@ PressResult pressBook(const ParsedSource& source, const std::optional<PictureIma
     return result;
   }
   book.classed = assignClasses(book.tokens);
-  BookContent content;
-  content.classWords = book.classed.classWords;
-  content.tokens = book.classed.tokens;
-  content.checkpointTokens = book.plan.tokens;
-  content.endOfBookToken = book.plan.endOfBook;
-  content.fontGlyphs = defaultBookGlyphs();
-  content.picture = picture;
-  EncodeResult encoded = encodeBook(content);
+  EncodeResult encoded = encodeBook(bookContentOf(book, picture));
   if (!encoded.book) {
     result.formatError = encoded.error;
     return result;

@@ -30,6 +30,9 @@ struct PressResult {
 
 PressResult pressBook(const ParsedSource& source, const std::optional<PictureImage>& picture);
 
+// What the encoders get for a book whose tokens, checkpoints and classes are chosen.
+BookContent bookContentOf(const PressedBook& book, const std::optional<PictureImage>& picture);
+
 // The stored tokens of a source, before checkpoints and classes (for tests and dump checks).
 std::optional<SourceError> storedTokensOf(const ParsedSource& source, std::vector<ShownToken>& tokens);
 

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "press/check/book_check.h"
-#include "press/encoding/font_encoder.h"
 #include "press/generator/book_generator.h"
 #include "tools/press/press_test_support.h"
 
@@ -33,13 +32,7 @@ PressedBook pressChanged(const std::string& source, const std::string& folder, c
   PressedBook book = pressInto(source, folder);
   change(book.tokens, book.plan);
   book.classed = assignClasses(book.tokens);
-  BookContent content;
-  content.classWords = book.classed.classWords;
-  content.tokens = book.classed.tokens;
-  content.checkpointTokens = book.plan.tokens;
-  content.endOfBookToken = book.plan.endOfBook;
-  content.fontGlyphs = defaultBookGlyphs();
-  const EncodeResult encoded = encodeBook(content);
+  const EncodeResult encoded = encodeBook(bookContentOf(book, std::nullopt));
   EXPECT_TRUE(encoded.book) << encoded.error;
   if (!encoded.book) return book;
   writeTextFile(folder + "/TXR314.DCO", std::string(encoded.book->bookFile.begin(), encoded.book->bookFile.end()));
