@@ -7,20 +7,14 @@
 #include "book/screen_font.h"
 #include "book_content_generator.h"
 #include "loader_machine.h"
+#include "picture_pixels.h"
 
 namespace txr {
 namespace {
 
 using testing::LoaderMachine;
 
-std::uint8_t pixelAt(const TitlePicture& picture, std::uint32_t x, std::uint32_t y) {
-  std::uint8_t colour = 0;
-  for (unsigned p = 0; p < 4; ++p) {
-    const std::uint8_t byte = picture.planes[(y * 4 + p) * picture.bytesPerRow + x / 8];
-    colour = static_cast<std::uint8_t>(colour | ((byte >> (7 - x % 8)) & 1U) << p);
-  }
-  return colour;
-}
+using testing::pixelAt;
 
 void expectSameBook(const press::BookContent& content, const BookData& book, const VideoHardware& video) {
   for (unsigned c = 0; c < wordClassCount; ++c) {

@@ -7,19 +7,13 @@
 #include <memory>
 #include <random>
 
+#include "picture_pixels.h"
 #include "press/encoding/picture_encoder.h"
 
 namespace txr {
 namespace {
 
-std::uint8_t pixelAt(const TitlePicture& picture, std::uint32_t x, std::uint32_t y) {
-  std::uint8_t colour = 0;
-  for (unsigned p = 0; p < 4; ++p) {
-    const std::uint8_t byte = picture.planes[(y * 4 + p) * picture.bytesPerRow + x / 8];
-    colour = static_cast<std::uint8_t>(colour | ((byte >> (7 - x % 8)) & 1U) << p);
-  }
-  return colour;
-}
+using testing::pixelAt;
 
 // Codes 0, 1, 2: steps of 3, 15 and 1; codes 3, 4, 5: runs of 1, 5 and 0.
 PictureHeader testHeader(std::uint16_t width, std::uint16_t height) {

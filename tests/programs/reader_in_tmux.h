@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "programs/styled_cells.h"
-#include "programs/tmux_pane.h"
+#include "support/tmux_pane.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {

@@ -1,16 +1,14 @@
 #include "support/temporary_folder.h"
 
-#include <atomic>
-#include <unistd.h>
+#include <stdexcept>
+#include <stdlib.h>
 
 namespace txr::testing {
 
 TemporaryFolder::TemporaryFolder() {
-  static std::atomic<unsigned> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("txr-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  std::string pattern = (std::filesystem::temp_directory_path() / "txr-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  path_ = pattern;
 }
 
 TemporaryFolder::~TemporaryFolder() {

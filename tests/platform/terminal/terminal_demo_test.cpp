@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/terminal/terminal_platform.h"
 #include "platform/video_bios.h"
+#include "support/tmux_pane.h"
 
 namespace txr {
 namespace {
@@ -90,59 +90,36 @@ TEST(TerminalDemo, ShowsAScreenAndItsKeys) {
   terminal.removeCallback();
 }
 
-// Runs a command and returns what it printed.
-std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer{};
-  std::size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), count);
-  ::pclose(pipe);
-  return output;
-}
-
 class TerminalInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("TXR_TERMINAL_DEMO") != nullptr) GTEST_SKIP() << "inside the demo";
-    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!testing::TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
     std::array<char, 4096> self{};
     const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
     ASSERT_GT(length, 0);
+    // The pane stays after the demo ends, so its last words and the terminal modes can be read.
     const std::string demo = "env TXR_TERMINAL_DEMO=1 " + std::string(self.data(), static_cast<std::size_t>(length)) +
-                             " --gtest_filter=TerminalDemo.ShowsAScreenAndItsKeys";
-    tmux("new-session -d -x 100 -y 30 '" + demo + "'");
-    tmux("set-option -g remain-on-exit on");
-  }
-
-  void TearDown() override {
-    if (!server_.empty()) tmux("kill-server");
-  }
-
-  std::string tmux(const std::string& arguments) {
-    return run("tmux -L " + server_ + " -f /dev/null " + arguments + " 2>/dev/null");
+                             " --gtest_filter=TerminalDemo.ShowsAScreenAndItsKeys; sleep 60";
+    pane_ = std::make_unique<testing::TmuxPane>(demo, 100, 30);
   }
 
   // The pane's text (with its colours, when asked), once it contains `expected`.
   std::string pane(const std::string& expected, bool withColours = false) {
-    std::string text;
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      text = tmux(std::string("capture-pane -p") + (withColours ? " -e" : ""));
-      if (text.find(expected) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return text;
+    pane_->waitFor(expected, withColours);
+    return pane_->capture(withColours);
   }
 
-  std::string flags() { return tmux("display-message -p '#{alternate_on} #{keypad_flag} #{keypad_cursor_flag} #{mouse_sgr_flag}'"); }
+  void sendKeys(const std::string& keys) { pane_->sendKeys(keys); }
 
-  std::string server_ = "txr-terminal-test-" + std::to_string(::getpid());
+  std::string flags() { return pane_->query("#{alternate_on} #{keypad_flag} #{keypad_cursor_flag} #{mouse_sgr_flag}"); }
+
+  std::unique_ptr<testing::TmuxPane> pane_;
 };
 
 TEST_F(TerminalInTmux, KeysColoursAndModesWorkInTmux) {
   ASSERT_NE(pane("Terminal demo").find("Terminal demo"), std::string::npos);
-  EXPECT_EQ(flags(), "1 1 1 1\n");
+  EXPECT_EQ(flags(), "1 1 1 1");
   struct Sent {
     const char* keys;
     const char* shown;
@@ -155,23 +132,23 @@ TEST_F(TerminalInTmux, KeysColoursAndModesWorkInTmux) {
       {"-l é", "00/82 #13"},   {"BSpace", "0E/08 #14"}, {"PPage", "49/E0 #15"},
   };
   for (const Sent& entry : sent) {
-    tmux(std::string("send-keys ") + entry.keys);
+    sendKeys(entry.keys);
     EXPECT_NE(pane(entry.shown).find(entry.shown), std::string::npos) << entry.keys;
   }
-  tmux("send-keys -l \"$(printf '\\033[<0;5;5M\\033[<0;5;5m')\"");
+  pane_->sendBytes("\x1b[<0;5;5M\x1b[<0;5;5m");
   EXPECT_NE(pane("buttons 01 events 06").find("buttons 01 events 06"), std::string::npos);
   // tmux has no COLORTERM, so its 256 colours are used: yellow on blue in the title.
   const std::string coloured = pane("Terminal demo", true);
   EXPECT_NE(coloured.find("38;5;227"), std::string::npos);
   EXPECT_NE(coloured.find("48;5;19"), std::string::npos);
   EXPECT_NE(coloured.find("\u201Cquoted\u201D caf\u00E9 \u00BD"), std::string::npos);
-  tmux("send-keys p");
+  sendKeys("p");
   EXPECT_NE(pane("\u2580").find("\u2580\u2580\u2580"), std::string::npos);
-  tmux("send-keys t");
+  sendKeys("t");
   pane("Terminal demo");
-  tmux("send-keys q");
+  sendKeys("q");
   pane("PASSED");
-  EXPECT_EQ(flags(), "0 0 0 0\n");
+  EXPECT_EQ(flags(), "0 0 0 0");
 }
 
 }  // namespace

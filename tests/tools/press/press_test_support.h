@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "press/build/book_press.h"
+#include "support/temporary_folder.h"
 
 namespace txr::press::testing {
 
-// A fresh folder under the system's temporary directory, removed when the object goes.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using txr::testing::TemporaryFolder;
 
 // The result of pressing a source, the error texts filled in when it was refused.
 struct Pressed {
