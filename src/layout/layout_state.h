@@ -37,7 +37,8 @@ struct ComposerState {
   bool glueNext = false;
   BreakPoint breakPoint{};
   int runLimit = 68;   // where a run without a break opportunity must end
-  // Each shown line is aligned in this copy, so the composed row keeps the carried text.
+  // A centred or right-aligned line is shifted in this copy, so the composed row keeps the
+  // carried text.
   std::array<ScreenCell, screenColumns> shownRow{};
   bool carriedText = false;  // the last line end carried text over to the new line
   std::uint16_t linesToHide = 0;

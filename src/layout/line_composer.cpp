@@ -99,12 +99,12 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
 LayoutFlow emitLine(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
-  auto& row = composer.shownRow;
-  std::copy_n(composer.rowBuffer.begin() + composer.textStart, cellCount, row.begin());
   const int shift = consumeAlignmentRequest(reader, cellCount);
+  std::span<const ScreenCell> row = std::span<const ScreenCell>(composer.rowBuffer).subspan(composer.textStart);
   if (shift > 0) {
-    std::memmove(row.data() + shift, row.data(), static_cast<std::size_t>(cellCount) * sizeof(ScreenCell));
-    std::fill_n(row.begin(), shift, blankCell);
+    std::fill_n(composer.shownRow.begin(), shift, blankCell);
+    std::copy_n(row.begin(), cellCount, composer.shownRow.begin() + shift);
+    row = composer.shownRow;
   }
   if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
   putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
