@@ -22,6 +22,7 @@
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
+#include "startup/edition_file.h"
 
 namespace {
 
@@ -166,11 +167,15 @@ int build(const BuildOptions& options) {
     return exitInputProblem;
   }
   const fs::path out(*options.out);
+  const PressedBook& book = *result.book;
+  // The edition is read back as the reader will read it before anything is written.
+  const std::string editionText = writeEditionFile(book.edition);
+  const std::optional<Edition> edition = editionOf(editionText, (out / "edition.txt").string());
+  if (!edition) return exitInputProblem;
   std::error_code problem;
   fs::create_directories(out, problem);
-  const PressedBook& book = *result.book;
   bool written = writeFile(out / "TXR314.DCO", book.files.bookFile) && writeFile(out / "TXR314.TCO", book.files.streamFile) &&
-                 writeFile(out / "edition.txt", writeEditionFile(book.edition));
+                 writeFile(out / "edition.txt", editionText);
   if (book.files.pictureFile.empty()) {
     fs::remove(out / "TXR314.PCO", problem);
   } else {
@@ -185,8 +190,6 @@ int build(const BuildOptions& options) {
     return exitInputProblem;
   }
   if (options.check) {
-    const std::optional<Edition> edition = editionOf(writeEditionFile(book.edition), (out / "edition.txt").string());
-    if (!edition) return exitInputProblem;
     const CheckReport report = checkBook(out.string(), *edition, CheckScope::Quick);
     if (!report.failures.empty()) {
       std::cerr << options.input << ": the reader's check of the pressed book fails:\n"

@@ -213,7 +213,7 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   const double bitsPerToken = book.tokens.empty() ? 0.0 : static_cast<double>(bits) / static_cast<double>(book.tokens.size());
   const auto& cp = book.data->checkpoints.tokens;
   std::uint32_t smallest = UINT32_MAX, largest = 0;
-  for (unsigned i = 1; i < checkpoints; ++i) {
+  for (unsigned i = 1; i < checkpointCount; ++i) {
     const std::uint32_t gap = cp[i] - cp[i - 1];
     if (gap == 0) continue;
     smallest = std::min(smallest, gap);
@@ -239,8 +239,8 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
            ", \"texts\": " + std::to_string(sections.texts) + ", \"stream\": " + std::to_string(book.fileBytes[1]) +
            ", \"picture\": " + std::to_string(book.fileBytes[2]) + "},\n";
     out += "  \"checkpointTokens\": [";
-    for (unsigned i = 0; i < checkpoints; ++i) out += std::to_string(cp[i]) + (i + 1 < checkpoints ? ", " : "");
-    out += "],\n  \"endOfBook\": " + std::to_string(cp[checkpoints]) + ",\n";
+    for (unsigned i = 0; i < checkpointCount; ++i) out += std::to_string(cp[i]) + (i + 1 < checkpointCount ? ", " : "");
+    out += "],\n  \"endOfBook\": " + std::to_string(cp[checkpointCount]) + ",\n";
     out += "  \"bookBytes\": " + std::to_string(total) + ",\n  \"plainTextBytes\": " + std::to_string(plain.size()) +
            ",\n  \"xzBytes\": " + (xz ? std::to_string(*xz) : std::string("null")) + "\n}\n";
     return out;
@@ -257,8 +257,8 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
          std::to_string(book.fileBytes[1]) + ", picture " + std::to_string(book.fileBytes[2]) + " bytes\n";
   out += "checkpoint spacing: " + std::to_string(smallest == UINT32_MAX ? 0 : smallest) + " to " + std::to_string(largest) +
          " tokens; at";
-  for (unsigned i = 0; i < checkpoints; ++i) out += " " + std::to_string(cp[i]);
-  out += ", end " + std::to_string(cp[checkpoints]) + "\n";
+  for (unsigned i = 0; i < checkpointCount; ++i) out += " " + std::to_string(cp[i]);
+  out += ", end " + std::to_string(cp[checkpointCount]) + "\n";
   out += "size: " + std::to_string(total) + " bytes (book and stream files) for " + std::to_string(plain.size()) +
          " bytes of plain text";
   if (xz) {
