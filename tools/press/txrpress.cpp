@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book_file_format.h"
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
@@ -101,9 +102,12 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
             << " bytes";
   if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
   std::cout << "\n  capacity use:";
-  const auto& picture = book.files.pictureFile;
-  const std::uint64_t planes =
-      picture.size() < 4 ? 0 : 4ull * (((picture[0] | picture[1] << 8) + 7) / 8) * (picture[2] | picture[3] << 8);
+  const std::vector<std::uint8_t>& picture = book.files.pictureFile;
+  std::uint64_t planes = 0;
+  if (picture.size() >= txr::pictureHeaderBytes) {
+    const txr::PictureHeader header = txr::readPictureHeader(std::span(picture).first<txr::pictureHeaderBytes>());
+    planes = txr::picturePlanesBytes(header.width, header.height);
+  }
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)

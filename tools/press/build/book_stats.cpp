@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "book/book_file_format.h"
+#include "book/packed_text.h"
 #include "layout/formatting_codes.h"
 #include "platform/character_set.h"
 #include "press/classes/class_assignment.h"
@@ -43,11 +45,11 @@ std::vector<CapacityUse> capacityUses(const SectionSizes& sizes, std::uint64_t p
   return {
       {"word-end entries", sizes.wordEndCount, wordEndCapacity},
       {"word-text bytes after letter restoration", sizes.restoredTextBytes, wordTextPoolCapacity},
-      {"word-text bytes before letter restoration", sizes.storedTextBytes, streamBufferCapacity - 3072},
+      {"word-text bytes before letter restoration", sizes.storedTextBytes, decodedTextsCapacity},
       {"stream bytes", sizes.streamBytes, streamBufferCapacity},
-      {"packed fragment bytes (MB)", sizes.fragmentBytes, 62464},
-      {"packed word-text bytes (TB)", sizes.textBytes, 65535},
-      {"packed word-length bytes (LB)", sizes.lengthBytes, 65535},
+      {"packed fragment bytes (MB)", sizes.fragmentBytes, fragmentBytesCapacity},
+      {"packed word-text bytes (TB)", sizes.textBytes, sizeFieldLimit},
+      {"packed word-length bytes (LB)", sizes.lengthBytes, sizeFieldLimit},
       {"picture planes bytes", picturePlanes, picturePlanesCapacity},
   };
 }
@@ -140,57 +142,35 @@ std::optional<std::uint64_t> xzSize(const std::string& text) {
 
 namespace {
 
-struct BookFileSections {
+struct SectionBytes {
   std::uint32_t font = 0, classes = 0, checkpoints = 0, lengths = 0, fragments = 0, texts = 0;
   std::uint32_t wordEndCount = 0;
-  std::uint64_t storedTextBytes = 0;
+  std::uint32_t storedTextBytes = 0;  // the word texts before letter restoration
 };
 
-// Walks the book file by its size fields; false when it is shorter than they say.
-bool readSections(const std::vector<std::uint8_t>& file, BookFileSections& out) {
-  std::size_t at = 0;
-  const auto le16 = [&](std::uint32_t& value) {
-    if (at + 2 > file.size()) return false;
-    value = static_cast<std::uint32_t>(file[at] | file[at + 1] << 8);
-    at += 2;
-    return true;
-  };
-  std::uint32_t classCount = 0;
-  if (!le16(out.font)) return false;
-  at += out.font;
-  if (!le16(classCount)) return false;
-  out.classes = 4 * classCount;
-  at += out.classes;
-  if (!le16(out.wordEndCount) || !le16(out.lengths)) return false;
-  out.checkpoints = 245 + 144;
-  at += out.checkpoints;
-  if (at + out.lengths > file.size()) return false;
-  // The stored lengths: nibble codes, 15 chaining on, 15 15 15 an empty word.
-  std::size_t nibble = at * 2;
-  for (std::uint32_t w = 0; w < out.wordEndCount; ++w) {
-    std::int64_t code = 0;
-    for (;;) {
-      if (nibble / 2 >= at + out.lengths) return false;
-      const std::uint8_t n = (nibble % 2 == 0) ? file[nibble / 2] >> 4 : file[nibble / 2] & 0x0F;
-      ++nibble;
-      code += n;
-      if (code == 45) {
-        code = -1;
-        break;
-      }
-      if (n != 15) break;
-    }
-    if (w > 0) out.storedTextBytes += static_cast<std::uint64_t>(code + 1);
-  }
-  at += out.lengths;
-  if (!le16(out.texts) || !le16(out.fragments)) return false;
-  return at + out.fragments + out.texts <= file.size();
+// The sizes of the book file's sections, from its own size fields; false when the file is
+// shorter than they say.
+bool readSections(const std::vector<std::uint8_t>& file, SectionBytes& out) {
+  const std::optional<BookFileSections> sections = splitBookFile(file);
+  if (!sections) return false;
+  const WordListHeader& header = sections->header;
+  std::vector<std::uint32_t> wordEnds(header.wordEndCount);
+  if (wordEnds.empty() || !decodeWordLengths(sections->lengths, header.wordEndCount, wordEnds)) return false;
+  out.font = static_cast<std::uint32_t>(sections->font.size());
+  out.classes = static_cast<std::uint32_t>(classBaseBytes * sections->classCount);
+  out.checkpoints = checkpointSectionsBytes;
+  out.lengths = header.lengthBytes;
+  out.fragments = sections->textSizes.fragmentBytes;
+  out.texts = sections->textSizes.textBytes;
+  out.wordEndCount = header.wordEndCount;
+  out.storedTextBytes = wordEnds.back();
+  return true;
 }
 
 }  // namespace
 
 std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::string& error) {
-  BookFileSections sections;
+  SectionBytes sections;
   if (!readSections(book.bookFile, sections)) {
     error = "the book file is shorter than its sections say";
     return std::nullopt;
@@ -200,12 +180,12 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   sizes.lengthBytes = sections.lengths;
   sizes.fragmentBytes = sections.fragments;
   sizes.textBytes = sections.texts;
-  sizes.storedTextBytes = static_cast<std::uint32_t>(sections.storedTextBytes);
+  sizes.storedTextBytes = sections.storedTextBytes;
   const std::uint32_t wordEnds = book.data->words.wordEndCount;
   sizes.restoredTextBytes = wordEnds > 0 && wordEnds <= wordEndCapacity ? book.data->words.wordEnd[wordEnds - 1] : 0;
   sizes.streamBytes = static_cast<std::uint32_t>(book.fileBytes[1]);
   const TitlePicture& picture = book.data->picture;
-  const std::uint64_t planes = picture.present ? 4ull * picture.bytesPerRow * picture.height : 0;
+  const std::uint64_t planes = picture.present ? picturePlanesBytes(picture.width, picture.height) : 0;
   const std::vector<CapacityUse> uses = capacityUses(sizes, planes);
 
   std::uint64_t bits = 0;
