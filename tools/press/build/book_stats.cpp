@@ -2,14 +2,10 @@
 // before letter restoration is the sum of the stored lengths.
 #include "press/build/book_stats.h"
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <lzma.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "book/book_file_format.h"
 #include "book/packed_text.h"
@@ -18,8 +14,6 @@
 #include "press/classes/class_assignment.h"
 #include "press/source/capitalisation.h"
 #include "press/source/tokenizer.h"
-
-extern char** environ;
 
 namespace txr::press {
 namespace {
@@ -80,63 +74,23 @@ std::string renderPlainText(const std::vector<std::vector<std::uint8_t>>& texts)
   return out + "\n";
 }
 
-std::optional<std::uint64_t> xzSize(const std::string& text) {
-  int input[2];
-  int output[2];
-  if (pipe(input) != 0) return std::nullopt;
-  if (pipe(output) != 0) {
-    close(input[0]);
-    close(input[1]);
-    return std::nullopt;
+std::optional<std::uint64_t> xzSize(std::string_view text) {
+  // The stream encoder, like xz itself, leaves the sizes out of the block header, so the
+  // count is what xz writes to the byte (the buffer encoder would add them).
+  lzma_stream stream = LZMA_STREAM_INIT;
+  if (lzma_easy_encoder(&stream, 9 | LZMA_PRESET_EXTREME, LZMA_CHECK_CRC64) != LZMA_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<const std::uint8_t*>(text.data());
+  stream.avail_in = text.size();
+  std::vector<std::uint8_t> buffer(1 << 16);
+  lzma_ret result = LZMA_OK;
+  while (result == LZMA_OK) {
+    stream.next_out = buffer.data();
+    stream.avail_out = buffer.size();
+    result = lzma_code(&stream, LZMA_FINISH);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawn_file_actions_addclose(&actions, input[1]);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  char program[] = "xz";
-  char level[] = "-9e";
-  char toStdout[] = "-c";
-  char* argv[] = {program, level, toStdout, nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "xz", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(input[0]);
-  close(output[1]);
-  if (spawned != 0) {
-    close(input[1]);
-    close(output[0]);
-    return std::nullopt;
-  }
-  // Feed and drain together, so that neither pipe fills while the other waits.
-  std::size_t written = 0;
-  std::uint64_t compressed = 0;
-  char buffer[65536];
-  bool inputOpen = true;
-  while (true) {
-    pollfd fds[2] = {{output[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, -1) < 0) break;
-    if (inputOpen && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const std::size_t chunk = std::min<std::size_t>(text.size() - written, 65536);
-      const ssize_t n = chunk > 0 ? write(input[1], text.data() + written, chunk) : 0;
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 || written == text.size()) {
-        close(input[1]);
-        inputOpen = false;
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      const ssize_t n = read(output[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      compressed += static_cast<std::uint64_t>(n);
-    }
-  }
-  if (inputOpen) close(input[1]);
-  close(output[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  const std::uint64_t compressed = stream.total_out;
+  lzma_end(&stream);
+  if (result != LZMA_STREAM_END) return std::nullopt;
   return compressed;
 }
 
@@ -247,7 +201,7 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
     out += "; xz -9e: " + std::to_string(*xz) + " bytes, ratio " + ratio +
            "\n";
   } else {
-    out += "; xz could not be run\n";
+    out += "; xz -9e: no memory for the compressor\n";
   }
   return out;
 }
