@@ -59,6 +59,9 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   EXPECT_EQ(stats.exitCode, 0) << stats.output;
   EXPECT_THAT(stats.output, HasSubstr("\"name\": \"word-end entries\""));
 
+  const CommandRun wrongOption = txrpress("dump " + folder.file("out") + " --title T");
+  EXPECT_EQ(wrongOption.exitCode, 2);
+  EXPECT_THAT(wrongOption.output, HasSubstr("txrpress: dump does not take --title\n"));
   EXPECT_EQ(txrpress("build").exitCode, 2);
   EXPECT_EQ(txrpress("build " + folder.file("good.book")).exitCode, 2);
   EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
