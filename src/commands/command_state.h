@@ -37,6 +37,7 @@ struct CommandState {
   std::uint8_t titleStage = 1;
   PositionMemory positions{};
   std::uint8_t exitCode = 0;
+  bool plainCharacters = false;  // shown rows have the font's special glyphs as plain ones
 };
 
 }  // namespace txr

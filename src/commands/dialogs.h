@@ -55,7 +55,10 @@ void drawBottomBorder(Reader& reader);
 void writeDialogRow(Reader& reader, std::uint16_t count);
 void writeNextDialogRow(Reader& reader, std::uint16_t count);
 
-// Sets only the attribute bytes of a menu row (the item's index + 2) from a column on.
+// Sets only the attribute bytes of `count` cells of a row from a column on.
+void setCellAttributes(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint16_t count,
+                       std::uint8_t attribute);
+// The same for a menu row (the item's index + 2).
 void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std::uint16_t count, std::uint8_t attribute);
 
 // Writes characters in one attribute at a screen position of the drawing page.

@@ -113,7 +113,8 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   EditionFile edition{{"Test Book", "Test Author", "2026", {"The end of the test book.", "Thank you for reading.", "Goodbye."}},
                       {}};
   for (std::size_t i = 0; i < spec.chapters.size(); ++i) {
-    edition.chapters.push_back({chapterCheckpoints[i], utf8Of(spec.chapters[i].title)});
+    const std::string& title = spec.chapters[i].title;
+    edition.chapters.push_back({chapterCheckpoints[i], title.empty() ? std::nullopt : std::optional(utf8Of(title))});
   }
   const std::string editionText = writeEditionFile(edition);
   std::ofstream(folder_.file("edition.txt")) << editionText;

@@ -17,7 +17,7 @@ using TokenList = std::vector<std::string>;
 inline constexpr const char* checkpointMarker = "@";
 
 struct TestChapter {
-  std::string title;
+  std::string title;  // empty: a chapter without a title
   TokenList tokens;
 };
 
