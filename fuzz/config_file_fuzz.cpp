@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/reader.h"
 #include "memory_file_system.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/config_file.h"
-#include "startup/reader.h"
 
 namespace {
 

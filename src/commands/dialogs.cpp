@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

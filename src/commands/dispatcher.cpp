@@ -8,12 +8,12 @@
 #include "commands/picture_command.h"
 #include "commands/position_memory.h"
 #include "commands/small_commands.h"
+#include "core/reader.h"
 #include "layout/navigation.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
 #include "settings/margins_dialog.h"
 #include "startup/hand_over.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -2,8 +2,8 @@
 // repeats after more than five ticks. Waiting blocks in the platform, never spins.
 #include "commands/input.h"
 
+#include "core/reader.h"
 #include "platform/bios_keys.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

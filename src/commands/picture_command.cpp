@@ -7,10 +7,10 @@
 #include "book/screen_font.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "platform/video_bios.h"
 #include "startup/hand_over.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

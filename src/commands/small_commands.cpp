@@ -3,10 +3,10 @@
 
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
 #include "layout/notes.h"
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
 
 namespace txr {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "commands/dispatcher.h"
+#include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "layout/notes.h"
 #include "layout/positioning.h"
 #include "layout/screen_model.h"
 #include "layout/token_interpreter.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

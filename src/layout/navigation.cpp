@@ -2,9 +2,9 @@
 #include "layout/navigation.h"
 
 #include "commands/chapter_index.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 

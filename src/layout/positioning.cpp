@@ -3,11 +3,11 @@
 #include "layout/positioning.h"
 
 #include "commands/dispatcher.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

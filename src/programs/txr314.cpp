@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/reader.h"
 #include "platform/terminal/terminal_platform.h"
 #include "programs/compiled_edition.h"
 #include "startup/edition.h"
-#include "startup/reader.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/reader.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "startup/reader.h"
+#include "startup/edition.h"
 #include "startup/startup.h"
 #ifdef TXR_HAS_COMPILED_EDITION
 #include "programs/compiled_edition.h"

@@ -9,8 +9,9 @@
 #include <array>
 
 #include "commands/input.h"
+#include "core/reader.h"
+#include "settings/bookmark_list.h"
 #include "settings/palette_roles.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "commands/dialogs.h"
 #include "commands/input.h"
+#include "core/command_outcome.h"
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "settings/config_file.h"
-#include "startup/exit_path.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/reader.h"
 #include "layout/line_composer.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 

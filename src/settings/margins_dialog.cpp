@@ -5,9 +5,9 @@
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "settings/margins.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

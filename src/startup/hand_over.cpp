@@ -6,12 +6,12 @@
 
 #include "commands/input.h"
 #include "commands/small_commands.h"
+#include "core/reader.h"
 #include "layout/line_composer.h"
 #include "layout/screen_model.h"
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
 #include "startup/fixed_colours.h"
-#include "startup/reader.h"
 
 namespace txr {
 

@@ -7,13 +7,13 @@
 
 #include "book/book_loader.h"
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
 #include "settings/config_file.h"
 #include "startup/exit_path.h"
 #include "startup/fixed_colours.h"
 #include "startup/hand_over.h"
-#include "startup/reader.h"
 #include "startup/title_screen.h"
 
 namespace txr {

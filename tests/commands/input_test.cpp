@@ -7,9 +7,9 @@
 #include <deque>
 #include <memory>
 
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "platform/headless/headless_platform.h"
-#include "startup/reader.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {

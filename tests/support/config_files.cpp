@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "settings/settings_block.h"
+#include "core/settings_block.h"
 
 namespace txr::testing {
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <memory>
 
+#include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 #include "press/source/help_page.h"
 #include "startup/edition.h"
-#include "startup/reader.h"
 #include "startup/startup.h"
 
 namespace txr::press {

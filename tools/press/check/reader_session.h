@@ -12,10 +12,10 @@
 #include <string_view>
 #include <thread>
 
+#include "core/reader.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "startup/reader.h"
 
 namespace txr::press {
 

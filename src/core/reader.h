@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "book/book_data.h"
+#include "book/edition.h"
 #include "book/stream_cursor.h"
-#include "commands/command_state.h"
-#include "commands/dialogs.h"
-#include "layout/layout_state.h"
+#include "core/command_state.h"
+#include "core/config_state.h"
+#include "core/dialog_state.h"
+#include "core/layout_state.h"
+#include "core/settings_block.h"
 #include "platform/platform.h"
-#include "settings/config_file.h"
-#include "settings/settings_block.h"
-#include "startup/edition.h"
 
 namespace txr {
 
