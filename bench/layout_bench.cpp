@@ -22,6 +22,7 @@
 #include "press/generator/book_generator.h"
 #include "press/source/book_source.h"
 #include "startup/edition.h"
+#include "startup/startup.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ struct SilentReader {
         loadBookRest(platform, *book, bookFiles, reader->cursor) != LoadFailure::None) {
       std::abort();
     }
+    connectLayers(*reader);
   }
 };
 

@@ -9,10 +9,10 @@
 namespace txr {
 
 CommandHandler lookupKey(const KeyTable& table, std::uint8_t scanCode);
-const KeyTable& mainKeyTable();
 
 // Runs commands until one returns to the layout; the exit code is left in the reader.
 CommandLoopResult runCommand(Reader& reader);
+// Runs the command of the main key map that start-up handed over.
 CommandOutcome dispatchKey(Reader& reader, KeyEvent key);
 CommandOutcome beepCommand(Reader& reader, KeyEvent key);
 

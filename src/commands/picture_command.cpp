@@ -5,12 +5,12 @@
 #include <array>
 
 #include "book/screen_font.h"
+#include "commands/help_page.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
 #include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "platform/video_bios.h"
-#include "startup/hand_over.h"
 
 namespace txr {
 namespace {

@@ -10,8 +10,8 @@
 #include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
-#include "layout/navigation.h"
-#include "settings/margins.h"
+#include "layout/margins.h"
+#include "layout/target_seek.h"
 
 namespace txr {
 

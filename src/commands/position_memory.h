@@ -2,7 +2,7 @@
 // top position that follows every change of how the screen looks.
 #pragma once
 
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 #include "core/command_state.h"
 
 namespace txr {

@@ -1,6 +1,7 @@
-// One reader: the machine it runs on, the book and edition it presents, and the plain state
-// of every subsystem. Every operation of the core takes it by reference; nothing is global,
-// so tests can run several readers side by side.
+// One reader: the machine it runs on, the book and edition it presents, the plain state of
+// every subsystem, and the calls into the layers above the layout. Every operation of the
+// core takes it by reference; nothing is global, so tests can run several readers side by
+// side.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "core/dialog_state.h"
 #include "core/layout_state.h"
 #include "core/settings_block.h"
+#include "core/upper_layers.h"
 #include "platform/platform.h"
 
 namespace txr {
@@ -38,6 +40,7 @@ struct Reader {
   SettingsBlock settings{};
   ConfigState config{};
   StartupState startup{};
+  UpperLayers upper{};  // filled in by connectLayers before the layout runs
 };
 
 }  // namespace txr

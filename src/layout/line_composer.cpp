@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commands/dispatcher.h"
 #include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "layout/notes.h"
@@ -110,7 +109,7 @@ LayoutFlow emitLine(Reader& reader, int cellCount) {
   putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
   nextRowRecord(reader) = composer.breakPoint.next;
   if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {
-    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+    if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
   }
   return LayoutFlow::Continue;
 }

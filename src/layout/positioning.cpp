@@ -2,7 +2,6 @@
 // token by token and line by line, where the shown screen begins.
 #include "layout/positioning.h"
 
-#include "commands/dispatcher.h"
 #include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
@@ -189,7 +188,7 @@ LayoutFlow endOfBookReached(Reader& reader) {
   if (flow != LayoutFlow::Continue) return flow;
   if (reader.commands.readerMode != ReaderMode::AutoScroll) blankRemainingRows(reader);
   while (!layout.relayoutRequested) {
-    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+    if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
   }
   return LayoutFlow::Restart;
 }

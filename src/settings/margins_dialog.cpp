@@ -6,8 +6,8 @@
 #include "commands/input.h"
 #include "commands/position_memory.h"
 #include "core/reader.h"
+#include "layout/margins.h"
 #include "platform/bios_keys.h"
-#include "settings/margins.h"
 
 namespace txr {
 namespace {

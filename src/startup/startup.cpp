@@ -6,6 +6,8 @@
 #include <string>
 
 #include "book/book_loader.h"
+#include "commands/dispatcher.h"
+#include "commands/help_page.h"
 #include "commands/input.h"
 #include "core/reader.h"
 #include "layout/layout_loop.h"
@@ -13,7 +15,8 @@
 #include "settings/config_file.h"
 #include "startup/exit_path.h"
 #include "startup/fixed_colours.h"
-#include "startup/hand_over.h"
+#include "startup/key_map.h"
+#include "startup/title_hand_over.h"
 #include "startup/title_screen.h"
 
 namespace txr {
@@ -67,7 +70,14 @@ void errorPause(Reader& reader, std::string_view message) {
   waitEvent(reader);
 }
 
+void connectLayers(Reader& reader) {
+  reader.upper.runCommand = runCommand;
+  reader.upper.titleHandOver = titleHandOver;
+  reader.upper.mainKeys = &mainKeyTable();
+}
+
 int runReader(Reader& reader, std::string_view commandTail) {
+  connectLayers(reader);
   VideoHardware& video = reader.platform.video;
   if (!machineSuitable(reader)) {
     reader.platform.console.write(sorryLine);

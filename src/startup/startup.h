@@ -14,6 +14,10 @@ inline constexpr int exitUnsuitableMachine = 1;
 // text after the program name, as DOS hands it over.
 int runReader(Reader& reader, std::string_view commandTail);
 
+// Hands the layout its command loop and the command loop the title hand-over and the main
+// key map; runReader does it first, and so must a caller that drives the layout itself.
+void connectLayers(Reader& reader);
+
 // The console form of a failure: the message, " - strike any key . . .", a beep and a wait.
 void errorPause(Reader& reader, std::string_view message);
 

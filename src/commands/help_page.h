@@ -1,5 +1,6 @@
-// The help page's composition into page 7 and the hand-over from the title screen to
-// reading.
+// The help page is the first screen of the running text: composed into video page 7 at
+// margins 0 when reading begins and again after the picture, with the version text at the
+// end of its last row.
 #pragma once
 
 namespace txr {
@@ -12,8 +13,5 @@ inline constexpr char versionText[] = "1.56 JUL95";
 void beginHelpPage(Reader& reader);
 // Writes the version text into the help page and turns output back to page 0.
 void endHelpPage(Reader& reader);
-// The first command entry: waits on the title screen (F1 shows the help page once) and
-// readies a fresh screen at the line after the help page.
-void titleHandOver(Reader& reader);
 
 }  // namespace txr

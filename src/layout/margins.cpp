@@ -1,6 +1,6 @@
 // Margins beyond the widest allowed are held at the limit, so the text is never narrower
 // than 42 cells.
-#include "settings/margins.h"
+#include "layout/margins.h"
 
 #include <algorithm>
 

@@ -1,17 +1,12 @@
-// The help page is the first screen of the running text; reading begins right after it.
-#include "startup/hand_over.h"
+// The margins in force are kept in start-up's saved margins while the page is composed.
+#include "commands/help_page.h"
 
 #include <string_view>
 #include <utility>
 
-#include "commands/input.h"
-#include "commands/small_commands.h"
 #include "core/reader.h"
 #include "layout/line_composer.h"
 #include "layout/screen_model.h"
-#include "platform/bios_keys.h"
-#include "platform/video_bios.h"
-#include "startup/fixed_colours.h"
 
 namespace txr {
 
@@ -36,19 +31,6 @@ void endHelpPage(Reader& reader) {
   reader.settings.leftMargin = reader.startup.savedLeftMargin;
   reader.settings.rightMargin = reader.startup.savedRightMargin;
   setTextGeometry(reader);
-}
-
-void titleHandOver(Reader& reader) {
-  endHelpPage(reader);
-  ScreenState& screen = reader.layout.screen;
-  screen.lineStarts[0] = screen.lineStarts[screenRows];
-  const KeyEvent first = waitEvent(reader);
-  setReadingColours(reader);
-  if (first.scanCode == keys::f1.scanCode) showHelp(reader);
-  clearScrollArea(reader, blankCell);
-  reader.layout.formatState = seekFormatState;
-  screen.lineStarts[0].formatState = seekFormatState;
-  reader.layout.composer.writePos = reader.layout.composer.textStart;
 }
 
 }  // namespace txr

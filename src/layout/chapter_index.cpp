@@ -1,5 +1,5 @@
 // The boundary list is edition data: checkpoint indexes of the chapters' first lines.
-#include "commands/chapter_index.h"
+#include "layout/chapter_index.h"
 
 #include <algorithm>
 

@@ -1,12 +1,11 @@
-// N cycles 1 -> 2 -> 1 and goes from hidden to full; 0 then N hides the notes.
-#include "commands/small_commands.h"
+// N cycles 1 -> 2 -> 1 and goes from hidden to full; 0 then N hides the notes. Each change
+// lays the screen out again from its top.
+#include "commands/notes_mode.h"
 
 #include "commands/input.h"
 #include "commands/position_memory.h"
 #include "core/reader.h"
 #include "layout/notes.h"
-#include "platform/bios_keys.h"
-#include "platform/video_bios.h"
 
 namespace txr {
 
@@ -24,19 +23,6 @@ CommandOutcome zeroPrefix(Reader& reader, KeyEvent) {
   }
   reader.settings.notesMode = notesHidden;
   return redisplayAtTop(reader, true);
-}
-
-KeyEvent showHelp(Reader& reader) {
-  selectDisplayPage(reader.platform.video, 7);
-  const KeyEvent event = waitEvent(reader);
-  selectDisplayPage(reader.platform.video, 0);
-  return event;
-}
-
-CommandOutcome helpCommand(Reader& reader, KeyEvent) {
-  const KeyEvent event = showHelp(reader);
-  if (event.scanCode == keys::escape.scanCode || event.scanCode == keys::f1.scanCode) return CommandOutcome::stay();
-  return CommandOutcome::chain(event);
 }
 
 }  // namespace txr
