@@ -12,11 +12,9 @@
 #include "core/reader.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
+#include "programs/compiled_edition.h"
 #include "startup/edition.h"
 #include "startup/startup.h"
-#ifdef TXR_HAS_COMPILED_EDITION
-#include "programs/compiled_edition.h"
-#endif
 
 namespace {
 
@@ -80,12 +78,7 @@ bool loadEdition(const std::string& folder, txr::Edition& edition) {
   if (file) {
     readAll(file, text);
   } else {
-#ifdef TXR_HAS_COMPILED_EDITION
     text = txr::compiledEditionText;
-#else
-    std::cerr << "txrplay: " << folder << "/edition.txt is missing and no edition is compiled in\n";
-    return false;
-#endif
   }
   const txr::EditionParseResult parsed = txr::parseEdition(text);
   if (!parsed.error.empty()) {
