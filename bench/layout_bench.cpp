@@ -18,9 +18,9 @@
 #include "layout/line_composer.h"
 #include "press/build/book_press.h"
 #include "press/check/book_files_only.h"
-#include "press/check/reader_session.h"
 #include "press/generator/book_generator.h"
 #include "press/source/book_source.h"
+#include "session/reader_session.h"
 #include "startup/edition.h"
 #include "startup/startup.h"
 

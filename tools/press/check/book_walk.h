@@ -11,7 +11,7 @@
 
 #include "core/layout_state.h"
 #include "press/check/book_files_only.h"
-#include "press/check/reader_session.h"
+#include "session/reader_session.h"
 
 namespace txr::press {
 

@@ -1,12 +1,12 @@
 // The reader thread blocks in the platform's idle handler whenever the script is used up;
 // the test thread hands over the next script there, so the two never run at once.
-#include "press/check/reader_session.h"
+#include "session/reader_session.h"
 
 #include <stdexcept>
 
 #include "startup/startup.h"
 
-namespace txr::press {
+namespace txr {
 
 ReaderSession::ReaderSession(const std::string& folder, const Edition& edition, SessionOptions options)
     : folder_(folder), edition_(edition) {
@@ -78,4 +78,4 @@ ScreenSnapshot ReaderSession::snapshot() const {
   return ScreenSnapshot{displayedText(machine_->video()), displayedAttributes(machine_->video())};
 }
 
-}  // namespace txr::press
+}  // namespace txr

@@ -17,7 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 
-namespace txr::press {
+namespace txr {
 
 struct ScreenSnapshot {
   ScreenLines text;
@@ -74,4 +74,4 @@ class ReaderSession {
   int exitCode_ = 0;
 };
 
-}  // namespace txr::press
+}  // namespace txr
