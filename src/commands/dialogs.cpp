@@ -146,6 +146,7 @@ KeyEvent messageBox(Reader& reader, std::uint16_t row, std::uint16_t column, con
   if (withBeep) beep(reader);
   if (reader.dialogs.noWait) return KeyEvent{};
   const KeyEvent event = waitEvent(reader);
+  if (inputEnded(reader)) return event;
   restoreRegion(reader);
   return event;
 }

@@ -21,20 +21,25 @@ CommandOutcome returnFromPicture(Reader& reader) {
   return redisplayAtTop(reader, true);
 }
 
+// Whatever a command returns once the input has ended, the loop is left as it stands.
 CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
   while (true) {
+    if (inputEnded(reader)) outcome = CommandOutcome::inputEnded();
     switch (outcome.kind) {
       case OutcomeKind::Resume:
         return CommandLoopResult::Continue;
       case OutcomeKind::Exit:
         reader.commands.exitCode = outcome.exitCode;
+        reader.commands.exitReason = outcome.exitReason;
         return CommandLoopResult::Exit;
       case OutcomeKind::Chain:
         outcome = dispatchKey(reader, outcome.chainedKey);
         break;
-      case OutcomeKind::Stay:
-        outcome = dispatchKey(reader, waitEvent(reader));
+      case OutcomeKind::Stay: {
+        const KeyEvent key = waitEvent(reader);
+        outcome = inputEnded(reader) ? CommandOutcome::inputEnded() : dispatchKey(reader, key);
         break;
+      }
     }
   }
 }
@@ -65,6 +70,7 @@ CommandLoopResult runCommand(Reader& reader) {
   }
   if (commands.titleStage == 1) {
     reader.upper.titleHandOver(reader);
+    if (inputEnded(reader)) return runOutcomes(reader, CommandOutcome::inputEnded());
     reader.layout.screen.rowsOnScreen = 0;
     reader.layout.relayoutRequested = true;
     if (reader.book.picture.present) return runOutcomes(reader, dispatchKey(reader, KeyEvent{0x19, 0}));

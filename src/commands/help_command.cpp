@@ -11,6 +11,7 @@ namespace txr {
 KeyEvent showHelp(Reader& reader) {
   selectDisplayPage(reader.platform.video, 7);
   const KeyEvent event = waitEvent(reader);
+  if (inputEnded(reader)) return event;
   selectDisplayPage(reader.platform.video, 0);
   return event;
 }

@@ -17,6 +17,7 @@ CommandOutcome cycleNotesMode(Reader& reader, KeyEvent) {
 
 CommandOutcome zeroPrefix(Reader& reader, KeyEvent) {
   const KeyEvent next = waitEvent(reader);
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   if (next.scanCode != 0x31) {
     beep(reader);
     return CommandOutcome::stay();

@@ -53,6 +53,7 @@ void showPicture(Reader& reader) {
   copyPlanes(video, reader.book.picture);
   video.screenOff = false;
   waitEvent(reader);
+  if (inputEnded(reader)) return;
   setVideoMode(video, VideoMode::Text80x25);
   reloadScreenFont(video, reader.book);
   setIdentityPalette(video);
@@ -66,6 +67,7 @@ CommandOutcome pictureCommand(Reader& reader, KeyEvent) {
   }
   rememberPosition(reader);
   showPicture(reader);
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   reader.commands.titleStage = 2;
   beginHelpPage(reader);
   seekCheckpoint(reader, 0, true);

@@ -1,10 +1,12 @@
-// The dispatcher's state: the reader's mode, a command waiting to run, the title stage, and
-// the two remembered positions behind Tab; and the input layer's mouse-hold state.
+// The dispatcher's state: the reader's mode, a command waiting to run, the title stage, the
+// two remembered positions behind Tab, and how the command loop was left; and the input
+// layer's mouse-hold state.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "core/command_outcome.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -37,6 +39,7 @@ struct CommandState {
   std::uint8_t titleStage = 1;
   PositionMemory positions{};
   std::uint8_t exitCode = 0;
+  ExitReason exitReason = ExitReason::ExitCommand;
 };
 
 }  // namespace txr

@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
   txr::TerminalPlatform terminal(txr::terminalOptionsFromEnvironment());
   txr::Platform platform = terminal.platform();
   auto reader = std::make_unique<txr::Reader>(platform, edition.edition, *book);
-  return txr::runReader(*reader, commandTail);
+  return txr::runReader(*reader, commandTail).exitCode;
 }

@@ -131,13 +131,8 @@ int main(int argc, char** argv) {
   }
   txr::Platform platform = machine.platform();
   auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);
-  int exitCode = 0;
-  try {
-    exitCode = txr::runReader(*reader, options.tail);
-  } catch (const txr::InputExhausted&) {
-    exitCode = 0;
-  }
+  const txr::RunResult run = txr::runReader(*reader, options.tail);
   if (options.every) std::cout << "== end ==\n";
   printScreen(machine, options);
-  return exitCode;
+  return run.inputEnded ? 0 : run.exitCode;
 }

@@ -1,5 +1,6 @@
 // The reader thread blocks in the platform's idle handler whenever the script is used up;
-// the test thread hands over the next script there, so the two never run at once.
+// the test thread hands over the next script there, so the two never run at once. Stopping
+// ends the input, and the reader unwinds to the end of its run.
 #include "session/reader_session.h"
 
 #include <stdexcept>
@@ -20,16 +21,11 @@ void ReaderSession::start(SessionOptions options) {
   book_ = std::make_unique<BookData>();
   reader_ = std::make_unique<Reader>(*platform_, edition_, *book_);
   commandTail_ = options.commandTail;
-  machine_->setIdleHandler([this] { onIdle(); });
+  machine_->setIdleHandler([this] { return onIdle(); });
   thread_ = std::thread([this] {
-    int code = 0;
-    try {
-      code = runReader(*reader_, commandTail_);
-    } catch (const InputExhausted&) {
-      code = -1;
-    }
+    const RunResult run = runReader(*reader_, commandTail_);
     std::lock_guard lock(mutex_);
-    exitCode_ = code;
+    exitCode_ = run.exitCode;
     ended_ = true;
     changed_.notify_all();
   });
@@ -46,15 +42,16 @@ ReaderSession::~ReaderSession() {
   thread_.join();
 }
 
-void ReaderSession::onIdle() {
+bool ReaderSession::onIdle() {
   std::unique_lock lock(mutex_);
   idle_ = true;
   changed_.notify_all();
   changed_.wait(lock, [this] { return pending_.has_value() || stopping_; });
   idle_ = false;
-  if (stopping_) throw InputExhausted{};
+  if (stopping_) return false;
   machine_->appendScript(*pending_);
   pending_.reset();
+  return true;
 }
 
 void ReaderSession::run(std::string_view script) {

@@ -55,7 +55,7 @@ class ReaderSession {
 
  private:
   void start(SessionOptions options);
-  void onIdle();
+  bool onIdle();
 
   std::string folder_;
   const Edition& edition_;

@@ -138,6 +138,7 @@ void readConfigAtStartUp(Reader& reader) {
   if (attributes.ok()) {
     reader.config.configAttributes = static_cast<std::uint16_t>(attributes.value & ~archiveBit);
     loadConfig(reader);
+    if (inputEnded(reader)) return;
   }
   reader.config.configLoaded = true;
   writePaletteBlock(reader);

@@ -38,6 +38,7 @@ std::optional<unsigned> runExitMenu(Reader& reader, unsigned firstItem) {
   highlight(reader, selected, dialog_attributes::Highlight);
   while (true) {
     const KeyEvent key = readKey(reader);
+    if (inputEnded(reader)) return std::nullopt;
     if (key.scanCode == keys::down.scanCode || key.scanCode == keys::up.scanCode) {
       highlight(reader, selected, dialog_attributes::Box);
       selected = key.scanCode == keys::down.scanCode ? (selected + 1) % 3 : (selected + 2) % 3;

@@ -16,8 +16,12 @@ void titleHandOver(Reader& reader) {
   ScreenState& screen = reader.layout.screen;
   screen.lineStarts[0] = screen.lineStarts[screenRows];
   const KeyEvent first = waitEvent(reader);
+  if (inputEnded(reader)) return;
   setReadingColours(reader);
-  if (first.scanCode == keys::f1.scanCode) showHelp(reader);
+  if (first.scanCode == keys::f1.scanCode) {
+    showHelp(reader);
+    if (inputEnded(reader)) return;
+  }
   clearScrollArea(reader, blankCell);
   reader.layout.formatState = seekFormatState;
   screen.lineStarts[0].formatState = seekFormatState;

@@ -63,7 +63,9 @@ TEST_F(Input, LeftWinsOverRightBetweenTwoPolls) {
 TEST_F(Input, APressAndReleaseOfTheRightButtonIsOneRightClick) {
   start("RightClick");
   EXPECT_EQ(waitEvent(*reader_), rightClickEvent);
-  EXPECT_THROW(waitEvent(*reader_), InputExhausted);
+  EXPECT_FALSE(inputEnded(*reader_));
+  EXPECT_EQ(waitEvent(*reader_), KeyEvent{});
+  EXPECT_TRUE(inputEnded(*reader_));
 }
 
 TEST_F(Input, AHeldRightButtonRepeatsEverySixTicksAndItsReleaseYieldsNothing) {

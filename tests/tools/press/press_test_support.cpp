@@ -72,10 +72,7 @@ std::vector<std::string> readerScreen(const std::string& folder, const std::stri
   HeadlessPlatform machine(folder, keys.script);
   Platform platform = machine.platform();
   auto reader = std::make_unique<Reader>(platform, *editionData, *book);
-  try {
-    runReader(*reader, "");
-  } catch (const InputExhausted&) {
-  }
+  runReader(*reader, "");
   const ScreenLines lines = displayedText(machine.video());
   return std::vector<std::string>(lines.begin(), lines.end());
 }

@@ -4,15 +4,12 @@
 #include "press/build/help_check.h"
 
 #include <array>
-#include <memory>
 
-#include "core/reader.h"
 #include "layout/formatting_codes.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 #include "press/source/help_page.h"
+#include "session/reader_session.h"
 #include "startup/edition.h"
-#include "startup/startup.h"
 
 namespace txr::press {
 namespace {
@@ -77,23 +74,16 @@ std::array<Row, helpRows> expectedRows(const DisplayStream& stream) {
 }  // namespace
 
 std::string checkHelpPage(const std::string& folder, const DisplayStream& stream) {
-  const ScriptParseResult keys = parseInputScript("F1");
-  HeadlessPlatform machine(folder, keys.script);
   const EditionParseResult edition = parseEdition(
       "title \"\"\nauthor \"\"\nyear \"\"\nnotice \"\"\nnotice \"\"\nnotice \"\"\nchapter 1\nend 35\n");
   if (!edition.error.empty()) return "the reader's edition cannot be set up: " + edition.error;
-  auto editionData = std::make_unique<Edition>(edition.edition);
-  auto book = std::make_unique<BookData>();
-  Platform platform = machine.platform();
-  auto reader = std::make_unique<Reader>(platform, *editionData, *book);
-  try {
-    runReader(*reader, "");
-  } catch (const InputExhausted&) {
-  }
+  ReaderSession session(folder, edition.edition);
+  session.run("F1");
+  const VideoHardware& video = session.machine().video();
   const std::array<Row, helpRows> expected = expectedRows(stream);
   for (unsigned row = 0; row < helpRows; ++row) {
     for (unsigned column = 0; column < helpColumns; ++column) {
-      const auto shown = static_cast<std::uint8_t>(displayedCell(machine.video(), row, column) & 0xFF);
+      const auto shown = static_cast<std::uint8_t>(displayedCell(video, row, column) & 0xFF);
       if (shown != expected[row][column]) {
         return "the reader lays the help page out differently: row " + std::to_string(row + 1) + ", column " +
                std::to_string(column + 1);
