@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "press/build/book_folder.h"
-#include "press/build/book_press.h"
-#include "press/build/book_stats.h"
-#include "press/build/help_check.h"
 #include "press/check/book_check.h"
+#include "press/check/help_check.h"
+#include "press/folder/book_folder.h"
+#include "press/folder/book_stats.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
+#include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
 

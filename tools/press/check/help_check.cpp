@@ -1,7 +1,7 @@
 // The expected rows follow the help page's own rules: each row ends at its line break, a
 // centred or right-aligned row is shifted within 80 cells, a rule and a star line fill the
 // row, a dash is two cells, and the version text stands at the end of the last row.
-#include "press/build/help_check.h"
+#include "press/check/help_check.h"
 
 #include <array>
 

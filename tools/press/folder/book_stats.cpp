@@ -1,6 +1,6 @@
 // The section sizes are read from the book file's own size fields; the word texts' size
 // before letter restoration is the sum of the stored lengths.
-#include "press/build/book_stats.h"
+#include "press/folder/book_stats.h"
 
 #include <poll.h>
 #include <spawn.h>

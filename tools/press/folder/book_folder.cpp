@@ -1,6 +1,6 @@
 // The decoding stops at the end code; a stream that never reaches it is refused once more
 // tokens were read than its bits could hold.
-#include "press/build/book_folder.h"
+#include "press/folder/book_folder.h"
 
 #include <filesystem>
 #include <fstream>

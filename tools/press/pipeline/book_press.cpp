@@ -1,6 +1,6 @@
 // A help page too short for the first checkpoint gets one token per row; the end code closes
 // the stream as a token of its own.
-#include "press/build/book_press.h"
+#include "press/pipeline/book_press.h"
 
 #include "layout/formatting_codes.h"
 #include "press/encoding/font_encoder.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "press/build/book_folder.h"
 #include "press/encoding/book_encoder.h"
+#include "press/folder/book_folder.h"
 
 namespace txr::press {
 
