@@ -136,6 +136,14 @@ struct InputEndCase {
 
 void PrintTo(const InputEndCase& given, std::ostream* out) { *out << given.where; }
 
+// Runs a reader on `machine` to its end, as txrplay does.
+RunResult runToEnd(HeadlessPlatform& machine, const TestBook& book, std::string_view tail) {
+  Platform platform = machine.platform();
+  auto bookData = std::make_unique<BookData>();
+  auto reader = std::make_unique<Reader>(platform, book.edition(), *bookData);
+  return runReader(*reader, tail);
+}
+
 class InputEnd : public ::testing::TestWithParam<InputEndCase> {};
 
 TEST_P(InputEnd, StopsTheRunAtTheWaitWithTheScreenAsItStood) {
@@ -155,10 +163,7 @@ TEST_P(InputEnd, StopsTheRunAtTheWaitWithTheScreenAsItStood) {
   ASSERT_FALSE(waiting.ended()) << given.where;
 
   HeadlessPlatform machine(book.folder(), parseInputScript(given.script).script);
-  Platform platform = machine.platform();
-  auto bookData = std::make_unique<BookData>();
-  auto reader = std::make_unique<Reader>(platform, book.edition(), *bookData);
-  const RunResult run = runReader(*reader, given.tail);
+  const RunResult run = runToEnd(machine, book, given.tail);
   EXPECT_TRUE(run.inputEnded) << given.where;
   EXPECT_FALSE(machine.returnedToShell()) << given.where;
   EXPECT_EQ((ScreenSnapshot{displayedText(machine.video()), displayedAttributes(machine.video())}), waiting.snapshot())
@@ -185,10 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputEnd, AnExitIsNoInputEnd) {
   TestBook book(oneScreen());
   HeadlessPlatform machine(book.folder(), parseInputScript("Enter Esc Enter").script);
-  Platform platform = machine.platform();
-  auto bookData = std::make_unique<BookData>();
-  auto reader = std::make_unique<Reader>(platform, book.edition(), *bookData);
-  const RunResult run = runReader(*reader, "");
+  const RunResult run = runToEnd(machine, book, "");
   EXPECT_FALSE(run.inputEnded);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(machine.returnedToShell());
