@@ -7,6 +7,7 @@
 #include "core/reader.h"
 #include "memory_file_system.h"
 #include "platform/headless/headless_platform.h"
+#include "settings/bookmark_list.h"
 #include "settings/config_file.h"
 
 namespace {
