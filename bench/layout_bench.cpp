@@ -21,7 +21,7 @@
 #include "press/pipeline/book_press.h"
 #include "press/source/book_source.h"
 #include "session/reader_session.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/startup.h"
 
 namespace {

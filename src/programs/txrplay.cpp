@@ -13,7 +13,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 #include "programs/compiled_edition.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/startup.h"
 
 namespace {
@@ -82,7 +82,7 @@ bool loadEdition(const std::string& folder, txr::Edition& edition) {
   }
   const txr::EditionParseResult parsed = txr::parseEdition(text);
   if (!parsed.error.empty()) {
-    std::cerr << "txrplay: edition.txt:" << parsed.error << "\n";
+    std::cerr << "txrplay: " << (file ? folder + "/edition.txt" : "the edition compiled in") << ": " << parsed.error << "\n";
     return false;
   }
   edition = parsed.edition;

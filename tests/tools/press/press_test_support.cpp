@@ -12,8 +12,7 @@
 #include "core/reader.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "press/edition/edition_file.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/startup.h"
 
 namespace txr::press::testing {

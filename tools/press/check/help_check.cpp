@@ -9,7 +9,7 @@
 #include "platform/screen_text.h"
 #include "press/source/help_page.h"
 #include "session/reader_session.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 
 namespace txr::press {
 namespace {
@@ -74,8 +74,7 @@ std::array<Row, helpRows> expectedRows(const DisplayStream& stream) {
 }  // namespace
 
 std::string checkHelpPage(const std::string& folder, const DisplayStream& stream) {
-  const EditionParseResult edition = parseEdition(
-      "title \"\"\nauthor \"\"\nyear \"\"\nnotice \"\"\nnotice \"\"\nnotice \"\"\nchapter 1\nend 35\n");
+  const EditionParseResult edition = parseEdition(writeEditionFile(EditionFile{{}, {{1, std::nullopt}}}));
   if (!edition.error.empty()) return "the reader's edition cannot be set up: " + edition.error;
   ReaderSession session(folder, edition.edition);
   session.run("F1");

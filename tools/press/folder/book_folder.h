@@ -11,8 +11,8 @@
 
 #include "book/book_data.h"
 #include "book/stream_cursor.h"
-#include "press/edition/edition_file.h"
 #include "press/encoding/picture_encoder.h"
+#include "startup/edition_file.h"
 
 namespace txr::press {
 
