@@ -14,6 +14,7 @@
 
 #include "platform/terminal/terminal_platform.h"
 #include "platform/video_bios.h"
+#include "support/picture_in_pane.h"
 #include "support/tmux_pane.h"
 
 namespace txr {
@@ -143,7 +144,7 @@ TEST_F(TerminalInTmux, KeysColoursAndModesWorkInTmux) {
   EXPECT_NE(coloured.find("48;5;19"), std::string::npos);
   EXPECT_NE(coloured.find("\u201Cquoted\u201D caf\u00E9 \u00BD"), std::string::npos);
   sendKeys("p");
-  EXPECT_NE(pane("\u2580").find("\u2580\u2580\u2580"), std::string::npos);
+  EXPECT_TRUE(testing::waitForPicture(*pane_)) << pane_->capture(true);
   sendKeys("t");
   pane("Terminal demo");
   sendKeys("q");
