@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "platform/graphics_screen.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/video_bios.h"
+#include "grey_screen.h"
 #include "pseudo_terminal.h"
 #include "vterm_terminal.h"
 
@@ -33,20 +32,7 @@ unsigned blockColour(unsigned blockX, unsigned blockY) { return (blockY * blocks
 unsigned greyOfColour(unsigned colour) { return (4 * colour * 255 + 31) / 63; }
 
 void drawGrid(VideoHardware& video) {
-  setVideoMode(video, VideoMode::Graphics640x480);
-  setIdentityPalette(video);
-  for (std::uint8_t i = 0; i < 16; ++i) {
-    const auto level = static_cast<std::uint8_t>(4 * i);
-    setDacRegister(video, i, DacColour{level, level, level});
-  }
-  for (unsigned y = 0; y < 480; ++y) {
-    for (unsigned x = 0; x < 640; ++x) {
-      const unsigned colour = blockColour(x / blockWidth, y / blockHeight);
-      for (unsigned plane = 0; plane < 4; ++plane) {
-        if ((colour >> plane & 1U) != 0) video.planes[plane][y * 80 + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
-      }
-    }
-  }
+  test::drawGreyScreen(video, [](unsigned x, unsigned y) { return blockColour(x / blockWidth, y / blockHeight); });
 }
 
 void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text) {
