@@ -25,7 +25,7 @@ constexpr unsigned blocksAcross = 4;
 constexpr unsigned blockWidth = 640 / blocksAcross;
 constexpr unsigned blockHeight = 480 / blocksAcross;
 
-// Every grey once; neighbours differ by at least 5 of the 16 steps.
+// Every grey once; neighbours differ by at least four of the 16 steps.
 unsigned blockColour(unsigned blockX, unsigned blockY) { return (blockY * blocksAcross + blockX) * 7 % 16; }
 
 // What the planes' colour shows as: its DAC grey, 4 x colour of 63.
