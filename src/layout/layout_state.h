@@ -40,7 +40,6 @@ struct ComposerState {
   // A centred or right-aligned line is shifted in this copy, so the composed row keeps the
   // carried text.
   std::array<ScreenCell, screenColumns> shownRow{};
-  bool carriedText = false;  // the last line end carried text over to the new line
   std::uint16_t linesToHide = 0;
   std::uint16_t linesComposed = 0;
   // Lines cut at the text width because no break opportunity came in time; a book that

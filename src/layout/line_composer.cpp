@@ -123,7 +123,6 @@ void carryOver(Reader& reader, LineEnd lineEnd) {
   if (from < oldWritePos && cellCharacter(composer.rowBuffer[from]) == ' ') ++from;
   composer.writePos = composer.textStart;
   const bool poetry = layout.formatState & PoetryStyle;
-  composer.carriedText = from < oldWritePos;
   if (from < oldWritePos) {
     if (poetry) beginContinuationLine(reader);
     const int length = std::min(oldWritePos - from, static_cast<int>(rowBufferCells) - composer.writePos);

@@ -174,18 +174,23 @@ LayoutFlow countDecision(Reader& reader) {
 LayoutFlow endOfBookReached(Reader& reader) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
-  positioning.endOfBook = true;
+  const ComposerState& composer = layout.composer;
+  // A last line that has run past the width ends at its break, and its carried rest becomes
+  // one more line.
+  const bool carries = composer.writePos > composer.textLimit;
   if (positioning.alignMode == AlignMode::CountToTarget) {
-    // Reading forward, a last line that has run past the width ends at its break and its
-    // carried rest becomes one more line: the count must agree.
-    const ComposerState& composer = layout.composer;
-    layout.composer.linesComposed = static_cast<std::uint16_t>(layout.composer.linesComposed +
-                                                               (composer.writePos > composer.textLimit ? 2 : 1));
+    positioning.endOfBook = true;
+    layout.composer.linesComposed = static_cast<std::uint16_t>(composer.linesComposed + (carries ? 2 : 1));
     return countDecision(reader);
   }
-  LayoutFlow flow = endLine(reader);
-  // Text carried past the last break still gets a line of its own, as at a line break.
-  if (flow == LayoutFlow::Continue && layout.composer.carriedText) flow = endLine(reader);
+  // The end is marked only for the book's very last line: a command run when the line before
+  // it fills the screen still moves on to show it.
+  if (carries) {
+    const LayoutFlow flow = endLine(reader);
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  positioning.endOfBook = true;
+  const LayoutFlow flow = endLine(reader);
   if (flow != LayoutFlow::Continue) return flow;
   if (reader.commands.readerMode != ReaderMode::AutoScroll) blankRemainingRows(reader);
   while (!layout.relayoutRequested) {
