@@ -65,8 +65,9 @@ struct PositioningState {
   bool relayoutContinuation = false;
   bool relayoutHideOne = false;
   bool noteTopResync = false;
-  // A margins change with the top on a continuation line: the line ending exactly where the
-  // top began is hidden too, so the top word stays in the top row.
+  // The line ending exactly at the target is hidden too: after a margins change with the top
+  // on a continuation line, so the top word stays in the top row, and when the screen starts
+  // with the line holding a note's opening code.
   bool hideLineEndingAtTarget = false;
 };
 

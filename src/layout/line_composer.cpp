@@ -82,12 +82,19 @@ void measureHangingIndent(Reader& reader, int cellCount) {
 int consumeAlignmentRequest(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
+  const bool endsInNote = composer.breakPoint.next.formatState & NoteStyle;
+  // The requests a note's close has brought back belong to the row holding the close, and
+  // this row ends before it.
+  const bool closedAfterEnd = endsInNote && !(layout.formatState & NoteStyle);
+  const FormatState requests = closedAfterEnd ? 0 : layout.formatState & (CentreLine | RightAlignLine);
+  // A note in a centred line is centred row by row.
+  const bool centredNote = endsInNote && (layout.notes.noteSavedState & CentreLine);
   FormatState consumed = 0;
   int shift = 0;
-  if (layout.formatState & CentreLine) {
-    consumed = CentreLine;
+  if ((requests & CentreLine) || centredNote) {
+    consumed = requests & CentreLine;
     shift = (composer.textWidth - cellCount) / 2;
-  } else if (layout.formatState & RightAlignLine) {
+  } else if (requests & RightAlignLine) {
     consumed = RightAlignLine;
     shift = composer.textWidth - cellCount;
   }
@@ -345,6 +352,11 @@ LayoutFlow fourSpaces(Reader& reader) {
     flow = putCell(reader, makeCell(' ', reader.layout.currentAttribute));
   }
   return flow;
+}
+
+void abandonLine(Reader& reader) {
+  const ComposerState& composer = reader.layout.composer;
+  if (reader.layout.formatState & PoetryStyle) measureHangingIndent(reader, std::max(composer.writePos - composer.textStart, 0));
 }
 
 LayoutFlow resumeLayout(Reader& reader) {

@@ -6,6 +6,7 @@
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
+#include "layout/notes.h"
 #include "layout/screen_model.h"
 #include "startup/reader.h"
 
@@ -49,6 +50,9 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   }
   composer.pendingRemainder = text.subspan(targetByte);
   composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
+  // Reading forward, the mark bytes before the target have glued what follows to them.
+  if (targetByte > 0) composer.glueNext = true;
+  abandonLine(reader);
   // The top keeps the line start reading forward gave it, also when the text resumes past
   // the note code it points at: Up and PgUp look for the line that ends there.
   top.charsRemaining = static_cast<std::uint8_t>(remaining);
@@ -59,6 +63,20 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   composer.linesToHide = 0;
   clearRelayoutMarkers(positioning);
   return LayoutFlow::Restart;
+}
+
+// The note holding the top opens at the last note code of the target token up to the target
+// byte: a token begins outside every hidden note.
+LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
+  const LineStart& target = reader.layout.positioning.target;
+  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
+  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
+    if (text[i - 1] == codes::Note) {
+      byte = i - 1;
+      break;
+    }
+  }
+  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
 }
 
 void reachTarget(Reader& reader) {
@@ -72,6 +90,17 @@ void reachTarget(Reader& reader) {
 }
 
 }  // namespace
+
+void alignToNoteCode(Reader& reader, const LineStart& noteCode) {
+  PositioningState& positioning = reader.layout.positioning;
+  positioning.seekMode = SeekMode::Idle;
+  positioning.target = noteCode;
+  positioning.alignMode = AlignMode::AlignToTarget;
+  // A line ending exactly at the note code does not hold it.
+  positioning.hideLineEndingAtTarget = true;
+  reader.layout.composer.linesToHide = 0;
+  clearRelayoutMarkers(positioning);
+}
 
 LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
@@ -105,7 +134,11 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       }
       positioning.seekMode = SeekMode::Idle;
       if (positioning.relayoutInNote) return restartInsideNote(reader, text);
-      reachTarget(reader);
+      if (positioning.noteTopResync && reader.settings.notesMode != notesShown) {
+        alignToNoteCode(reader, openingNoteCode(reader, text));
+      } else {
+        reachTarget(reader);
+      }
       return LayoutFlow::Continue;
   }
   return LayoutFlow::Continue;

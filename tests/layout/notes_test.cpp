@@ -58,6 +58,115 @@ TEST(Notes, APageBackTargetInsideAHiddenNoteLandsOnTheLineHoldingTheNote) {
   EXPECT_FALSE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
 }
 
+// Filler paragraphs after a first paragraph that holds a note.
+TokenList withFiller(TokenList first) {
+  first.push_back(".~");
+  for (int n = 0; n < 40; ++n) first = first + TokenList{"filler", "words", "go", "on", "here", ".~"};
+  return first;
+}
+
+// Shown in full, the note's label exactly ends the first row; the note's first words begin
+// the second.
+TokenList noteAfterAFullRow() {
+  return withFiller({"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note", "is", "here",
+                     "\xCC ", "after", "words", "follow"});
+}
+
+// The word glued before the note runs past the first row in every mode, so the row holding
+// the note begins with it.
+TokenList noteAfterAnOverrunningWord() {
+  return withFiller({"aaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note",
+                     "is", "here", "and", "it", "goes", "on", "for", "a", "long", "while", "so", "that", "it", "takes",
+                     "more", "than", "one", "line", "of", "the", "screen", "\xCC ", "after", "words", "follow"});
+}
+
+struct HiddenNoteTopCase {
+  TokenList (*book)();
+  const char* toTop;  // from the first screen, notes shown, to a top row inside the note
+  const char* hide;
+  const char* topRow;
+};
+
+class HiddenNoteTop : public ::testing::TestWithParam<HiddenNoteTopCase> {};
+
+TEST_P(HiddenNoteTop, StartsAtTheLineHoldingTheNote) {
+  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, 2});
+  open.session->run(GetParam().toTop);
+  ASSERT_TRUE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
+  open.session->run(GetParam().hide);
+  EXPECT_EQ(rowText(open.session->text(), 0), GetParam().topRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, HiddenNoteTop,
+    ::testing::Values(
+        HiddenNoteTopCase{noteAfterAFullRow, "Down", "N", "Aaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbb<Note>"},
+        HiddenNoteTopCase{noteAfterAFullRow, "Down", "0 N", "Aaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbb after"},
+        HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "N", "bbbbbbbbbbbbbbbbbb<Note> after words follow."},
+        HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "0 N", "bbbbbbbbbbbbbbbbbb after words follow."}));
+
+// Verse lines with a note that wraps inside them: the note's rows continue the verse line.
+TokenList poemWithANote(const TokenList& verseBefore, const TokenList& verseWithNote) {
+  return withFiller(TokenList{"\xCA"} + verseBefore + verseWithNote + TokenList{"\xCC ", "end", ".|\xCA", "plain"});
+}
+
+// The label ends the first row, so the note's first words begin a continuation row.
+TokenList noteAfterAFullVerseRow() {
+  return poemWithANote({}, {"aaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note"});
+}
+
+// The verse line before starts with an opening quotation mark, so its rows hang one cell
+// further in than the rows of the note's verse line.
+TokenList noteAfterAQuotedVerse() {
+  return poemWithANote({"\xA9", "quoted", "verse", "line", "that", "runs", "on", "and", "on", "past", "the", "end", "of",
+                        "its", "row", ",|"},
+                       {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on", "and", "on", "past", "the",
+                        "end", "of", "its", "row", "as", "well"});
+}
+
+struct NoteTopCase {
+  TokenList (*book)();
+  const char* toTop;  // from the first screen, notes shown, to a top row inside the note
+};
+
+class NoteTop : public ::testing::TestWithParam<NoteTopCase> {};
+
+TEST_P(NoteTop, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
+  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, 2});
+  open.session->run(GetParam().toTop);
+  const FormatState top = open.session->reader().layout.screen.lineStarts[0].formatState;
+  ASSERT_TRUE((top & style_bits::NoteStyle) && (top & line_flags::ContinuationLine));
+  const ScreenSnapshot before = open.session->snapshot();
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poems, NoteTop,
+                         ::testing::Values(NoteTopCase{noteAfterAFullVerseRow, "Down"},
+                                           NoteTopCase{noteAfterAQuotedVerse, "Down Down Down"}));
+
+// The number of blank cells before a row's text.
+std::size_t leadingBlanks(const std::string& row) { return row.find_first_not_of(' '); }
+
+TEST(Notes, EveryRowOfACentredLineAndItsNoteIsCentred) {
+  const TokenList note = {"this", "is", "a", "long", "note", "that", "goes", "on", "and", "on", "for", "quite", "a",
+                          "while", "so", "that", "it", "takes", "three", "rows", "when", "it", "is", "shown", "in", "full"};
+  // In the second line the note's last word runs past the row in which the note closes.
+  for (const TokenList& last : {TokenList{"on", "screen"}, TokenList{"on", "the", "screen", "so", "very", "unforgettably"}}) {
+    OpenBook open = openChapter(withFiller(TokenList{"\xC7", "centred", "heading", "\xCC"} + note + last + TokenList{"\xCC"}),
+                                TestSettings{12, 12, 4, 2});
+    const ScreenLines screen = open.session->text();
+    unsigned row = 0;
+    for (bool closed = false; !closed && row < screenRows; ++row) {
+      const std::string text = rowText(screen, row);
+      const std::size_t length = text.size() - leadingBlanks(text);
+      EXPECT_EQ(leadingBlanks(text), (56 - length) / 2) << "row " << row << ": " << text;
+      closed = text.find('>') != std::string::npos;
+    }
+    EXPECT_EQ(row, last.size() == 2 ? 3U : 4U) << "the rows of the line and its note";
+  }
+}
+
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +
                            repeated("word", 300) + TokenList{".|"};
