@@ -79,20 +79,27 @@ void measureHangingIndent(Reader& reader, int cellCount) {
 // The line just finished takes its alignment request (centring wins and leaves a right-align
 // request for the next line). The request is gone from the next line's start too, so that a
 // line resumed there is not aligned again.
+//
+// Around a shown note the requests of the line it stands in are those the note saved: a row
+// ending before the note takes them from there (and uses them up there too); a note in a
+// centred line is centred row by row, the request kept for the row holding the close; and a
+// row ending inside the note after the close has brought the requests back leaves them to
+// the row holding the close.
 int consumeAlignmentRequest(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
+  FormatState& saved = layout.notes.noteSavedState;
+  const bool noteOpen = layout.formatState & NoteStyle;
   const bool endsInNote = composer.breakPoint.next.formatState & NoteStyle;
-  // The requests a note's close has brought back belong to the row holding the close, and
-  // this row ends before it.
-  const bool closedAfterEnd = endsInNote && !(layout.formatState & NoteStyle);
-  const FormatState requests = closedAfterEnd ? 0 : layout.formatState & (CentreLine | RightAlignLine);
-  // A note in a centred line is centred row by row.
-  const bool centredNote = endsInNote && (layout.notes.noteSavedState & CentreLine);
+  const bool beforeNote = noteOpen && !endsInNote;
+  const bool centredNote = (noteOpen || endsInNote) && (saved & CentreLine);
+  const FormatState requests = endsInNote && !noteOpen
+                                   ? 0
+                                   : (layout.formatState | (beforeNote ? saved : 0)) & (CentreLine | RightAlignLine);
   FormatState consumed = 0;
   int shift = 0;
-  if ((requests & CentreLine) || centredNote) {
-    consumed = requests & CentreLine;
+  if (centredNote || (requests & CentreLine)) {
+    consumed = centredNote ? 0 : CentreLine;
     shift = (composer.textWidth - cellCount) / 2;
   } else if (requests & RightAlignLine) {
     consumed = RightAlignLine;
@@ -100,6 +107,7 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
   }
   layout.formatState &= static_cast<FormatState>(~consumed);
   composer.breakPoint.next.formatState &= static_cast<FormatState>(~consumed);
+  if (beforeNote) saved &= static_cast<FormatState>(~consumed);
   return shift;
 }
 

@@ -28,9 +28,13 @@ LayoutFlow placeLabel(Reader& reader, std::span<const std::uint8_t> label, std::
   return LayoutFlow::Continue;
 }
 
+// Everything returns to what it was before the note but whether the row being composed
+// continues a verse line: a note that ran over rows leaves that row a continuation.
 void restoreSavedState(Reader& reader) {
-  reader.layout.formatState = reader.layout.notes.noteSavedState;
-  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
+  LayoutState& layout = reader.layout;
+  layout.formatState = static_cast<FormatState>((layout.notes.noteSavedState & ~ContinuationLine) |
+                                                (layout.formatState & ContinuationLine));
+  layout.currentAttribute = attributeForStyles(layout.formatState);
 }
 
 // The positioning checks for a token consumed inside a hidden note that opens at `noteCode`.

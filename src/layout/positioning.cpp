@@ -50,8 +50,9 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   }
   composer.pendingRemainder = text.subspan(targetByte);
   composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
-  // Reading forward, the mark bytes before the target have glued what follows to them.
-  if (targetByte > 0) composer.glueNext = true;
+  // Reading forward, a mark string glues the word after it to it, also when the bytes of it
+  // that remain are dropped or none remain.
+  if (composer.pendingInMarkString) composer.glueNext = true;
   abandonLine(reader);
   // The top keeps the line start reading forward gave it, also when the text resumes past
   // the note code it points at: Up and PgUp look for the line that ends there.

@@ -124,48 +124,99 @@ TokenList noteAfterAQuotedVerse() {
                         "end", "of", "its", "row", "as", "well"});
 }
 
-struct NoteTopCase {
+// A row of the note ends after a hyphen, so the next row begins with the hyphen's mark string.
+TokenList noteWithAHyphenAtARowEnd() {
+  return poemWithANote({}, {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on", "and", "-", "onwardly",
+                            "past", "the", "end", "of", "its", "row"});
+}
+
+// The word glued before the note runs past the first row of a right-aligned line, so that row
+// ends before the note opens.
+TokenList rightAlignedLineWithANote() {
+  return withFiller({"\xC9", "aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb", "\xCC", "with", "a", "note",
+                     "that", "runs", "on", "and", "on", "past", "the", "end", "of", "its", "row", "and", "on", "\xCC", ".|",
+                     "after"});
+}
+
+struct RedisplayCase {
   TokenList (*book)();
-  const char* toTop;  // from the first screen, notes shown, to a top row inside the note
+  const char* toTop;    // from the first screen, notes shown
+  FormatState topFlags;  // what the top row's start has
 };
 
-class NoteTop : public ::testing::TestWithParam<NoteTopCase> {};
+class Redisplay : public ::testing::TestWithParam<RedisplayCase> {};
 
-TEST_P(NoteTop, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
+TEST_P(Redisplay, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
   OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, 2});
   open.session->run(GetParam().toTop);
-  const FormatState top = open.session->reader().layout.screen.lineStarts[0].formatState;
-  ASSERT_TRUE((top & style_bits::NoteStyle) && (top & line_flags::ContinuationLine));
+  ASSERT_EQ(open.session->reader().layout.screen.lineStarts[0].formatState, GetParam().topFlags);
   const ScreenSnapshot before = open.session->snapshot();
   open.session->run("M Enter");
   EXPECT_EQ(open.session->snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poems, NoteTop,
-                         ::testing::Values(NoteTopCase{noteAfterAFullVerseRow, "Down"},
-                                           NoteTopCase{noteAfterAQuotedVerse, "Down Down Down"}));
+constexpr FormatState continuedVerseInNote = style_bits::PoetryStyle | style_bits::NoteStyle | line_flags::ContinuationLine;
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesShown, Redisplay,
+    ::testing::Values(RedisplayCase{noteAfterAFullVerseRow, "Down", continuedVerseInNote},
+                      RedisplayCase{noteAfterAQuotedVerse, "Down Down Down", continuedVerseInNote},
+                      RedisplayCase{noteWithAHyphenAtARowEnd, "Down", continuedVerseInNote},
+                      RedisplayCase{rightAlignedLineWithANote, "Down", FormatState{0}}));
+
+TEST(Notes, AVerseLinesRowsHangTheSameThroughANoteThatClosesInThem) {
+  // The note's last word runs past the row in which the note closes.
+  OpenBook open = openChapter(poemWithANote({}, {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on",
+                                                 "and", "on", "past", "the", "end", "of", "its", "row", "and", "on", "past",
+                                                 "the", "end", "of", "the", "next", "one", "too", "and", "then",
+                                                 "some", "more", "words", "go", "on", "here", "yes", "unforgettably"}),
+                              TestSettings{12, 12, 4, 2});
+  const ScreenLines screen = open.session->text();
+  unsigned row = 1;
+  for (bool closed = false; !closed && row < screenRows; ++row) {
+    const std::string text = rowText(screen, row);
+    EXPECT_EQ(text.find_first_not_of(' '), 4U) << "row " << row << ": " << text;
+    closed = text.find('>') != std::string::npos;
+  }
+  EXPECT_EQ(row, 4U) << "the rows of the verse line";
+}
 
 // The number of blank cells before a row's text.
 std::size_t leadingBlanks(const std::string& row) { return row.find_first_not_of(' '); }
 
-TEST(Notes, EveryRowOfACentredLineAndItsNoteIsCentred) {
+struct CentredLineCase {
+  TokenList beforeNote;
+  TokenList noteEnd;
+  unsigned rows;
+};
+
+class CentredLineWithANote : public ::testing::TestWithParam<CentredLineCase> {};
+
+TEST_P(CentredLineWithANote, HasEveryRowCentred) {
   const TokenList note = {"this", "is", "a", "long", "note", "that", "goes", "on", "and", "on", "for", "quite", "a",
                           "while", "so", "that", "it", "takes", "three", "rows", "when", "it", "is", "shown", "in", "full"};
-  // In the second line the note's last word runs past the row in which the note closes.
-  for (const TokenList& last : {TokenList{"on", "screen"}, TokenList{"on", "the", "screen", "so", "very", "unforgettably"}}) {
-    OpenBook open = openChapter(withFiller(TokenList{"\xC7", "centred", "heading", "\xCC"} + note + last + TokenList{"\xCC"}),
-                                TestSettings{12, 12, 4, 2});
-    const ScreenLines screen = open.session->text();
-    unsigned row = 0;
-    for (bool closed = false; !closed && row < screenRows; ++row) {
-      const std::string text = rowText(screen, row);
-      const std::size_t length = text.size() - leadingBlanks(text);
-      EXPECT_EQ(leadingBlanks(text), (56 - length) / 2) << "row " << row << ": " << text;
-      closed = text.find('>') != std::string::npos;
-    }
-    EXPECT_EQ(row, last.size() == 2 ? 3U : 4U) << "the rows of the line and its note";
+  OpenBook open = openChapter(withFiller(TokenList{"\xC7"} + GetParam().beforeNote + TokenList{"\xCC"} + note +
+                                         GetParam().noteEnd + TokenList{"\xCC"}),
+                              TestSettings{12, 12, 4, 2});
+  const ScreenLines screen = open.session->text();
+  unsigned row = 0;
+  for (bool closed = false; !closed && row < screenRows; ++row) {
+    const std::string text = rowText(screen, row);
+    const std::size_t length = text.size() - leadingBlanks(text);
+    EXPECT_EQ(leadingBlanks(text), (56 - length) / 2) << "row " << row << ": " << text;
+    closed = text.find('>') != std::string::npos;
   }
+  EXPECT_EQ(row, GetParam().rows) << "the rows of the line and its note";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CentredLineWithANote,
+    ::testing::Values(
+        CentredLineCase{{"centred", "heading"}, {"on", "screen"}, 3},
+        // The note's last word runs past the row in which the note closes.
+        CentredLineCase{{"centred", "heading"}, {"on", "the", "screen", "so", "very", "unforgettably"}, 4},
+        // The word glued before the note runs past the first row, which ends before the note.
+        CentredLineCase{{"aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb"}, {"on", "screen"}, 4}));
 
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +
