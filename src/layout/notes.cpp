@@ -63,10 +63,8 @@ LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode) {
     } else if (positioning.pageBackActive) {
       positioning.alignMode = AlignMode::CountToTarget;
     } else {
-      positioning.alignMode = AlignMode::AlignToTarget;
       positioning.seekMode = SeekMode::Idle;
-      positioning.relayoutHideOne = false;
-      composer.linesToHide = 0;
+      alignToTarget(reader);
     }
   }
   return LayoutFlow::Continue;

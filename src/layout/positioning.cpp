@@ -80,7 +80,9 @@ LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> te
   return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
 }
 
-void reachTarget(Reader& reader) {
+}  // namespace
+
+void alignToTarget(Reader& reader) {
   PositioningState& positioning = reader.layout.positioning;
   ComposerState& composer = reader.layout.composer;
   positioning.alignMode = AlignMode::AlignToTarget;
@@ -89,8 +91,6 @@ void reachTarget(Reader& reader) {
   positioning.hideLineEndingAtTarget = positioning.relayoutContinuation;
   clearRelayoutMarkers(positioning);
 }
-
-}  // namespace
 
 void alignToNoteCode(Reader& reader, const LineStart& noteCode) {
   PositioningState& positioning = reader.layout.positioning;
@@ -138,7 +138,7 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       if (positioning.noteTopResync && reader.settings.notesMode != notesShown) {
         alignToNoteCode(reader, openingNoteCode(reader, text));
       } else {
-        reachTarget(reader);
+        alignToTarget(reader);
       }
       return LayoutFlow::Continue;
   }
@@ -213,8 +213,10 @@ LayoutFlow endOfBookReached(Reader& reader) {
   // one more line.
   const bool carries = composer.writePos > composer.textLimit;
   if (positioning.alignMode == AlignMode::CountToTarget) {
+    // The carried line counts unless it is the target itself, the line after the count.
+    const bool carriedLineCounts = carries && isAfter(positioning.target, composer.breakPoint.next);
     positioning.endOfBook = true;
-    layout.composer.linesComposed = static_cast<std::uint16_t>(composer.linesComposed + (carries ? 2 : 1));
+    layout.composer.linesComposed = static_cast<std::uint16_t>(composer.linesComposed + (carriedLineCounts ? 2 : 1));
     return countDecision(reader);
   }
   // The end is marked only for the book's very last line: a command run when the line before

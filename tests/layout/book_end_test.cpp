@@ -2,18 +2,11 @@
 // reader moves forward to it, also when the last word is carried onto a line of its own.
 #include <gtest/gtest.h>
 
+#include "support/note_books.h"
 #include "support/screens.h"
 
 namespace txr::testing {
 namespace {
-
-// 49 one-line paragraphs, then a last line whose final word does not fit at margins 12/12:
-// the line before the carried word is the 50th, row 24 of the second screen.
-TokenList bookEndingInACarriedWord() {
-  TokenList tokens;
-  for (int n = 1; n <= 49; ++n) tokens = tokens + TokenList{"paragraph", "number", std::to_string(n), "here", ".~"};
-  return tokens + TokenList{"and", "so", "the", "story", "ends", "here", "here", "here", "here", "unforgettably", "."};
-}
 
 struct WayForward {
   const char* key;

@@ -2,6 +2,7 @@
 // inside a mark string after a dash, and around notes.
 #include <gtest/gtest.h>
 
+#include "support/note_books.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -58,28 +59,6 @@ TEST(Notes, APageBackTargetInsideAHiddenNoteLandsOnTheLineHoldingTheNote) {
   EXPECT_FALSE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
 }
 
-// Filler paragraphs after a first paragraph that holds a note.
-TokenList withFiller(TokenList first) {
-  first.push_back(".~");
-  for (int n = 0; n < 40; ++n) first = first + TokenList{"filler", "words", "go", "on", "here", ".~"};
-  return first;
-}
-
-// Shown in full, the note's label exactly ends the first row; the note's first words begin
-// the second.
-TokenList noteAfterAFullRow() {
-  return withFiller({"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note", "is", "here",
-                     "\xCC ", "after", "words", "follow"});
-}
-
-// The word glued before the note runs past the first row in every mode, so the row holding
-// the note begins with it.
-TokenList noteAfterAnOverrunningWord() {
-  return withFiller({"aaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note",
-                     "is", "here", "and", "it", "goes", "on", "for", "a", "long", "while", "so", "that", "it", "takes",
-                     "more", "than", "one", "line", "of", "the", "screen", "\xCC ", "after", "words", "follow"});
-}
-
 struct HiddenNoteTopCase {
   TokenList (*book)();
   const char* toTop;  // from the first screen, notes shown, to a top row inside the note
@@ -105,49 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "N", "bbbbbbbbbbbbbbbbbb<Note> after words follow."},
         HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "0 N", "bbbbbbbbbbbbbbbbbb after words follow."}));
 
-// Verse lines with a note that wraps inside them: the note's rows continue the verse line.
-TokenList poemWithANote(const TokenList& verseBefore, const TokenList& verseWithNote) {
-  return withFiller(TokenList{"\xCA"} + verseBefore + verseWithNote + TokenList{"\xCC ", "end", ".|\xCA", "plain"});
-}
-
-// The label ends the first row, so the note's first words begin a continuation row.
-TokenList noteAfterAFullVerseRow() {
-  return poemWithANote({}, {"aaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbb", "\xCC", "inside", "the", "note"});
-}
-
-// The verse line before starts with an opening quotation mark, so its rows hang one cell
-// further in than the rows of the note's verse line.
-TokenList noteAfterAQuotedVerse() {
-  return poemWithANote({"\xA9", "quoted", "verse", "line", "that", "runs", "on", "and", "on", "past", "the", "end", "of",
-                        "its", "row", ",|"},
-                       {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on", "and", "on", "past", "the",
-                        "end", "of", "its", "row", "as", "well"});
-}
-
-// A row of the note ends after a hyphen, so the next row begins with the hyphen's mark string.
-TokenList noteWithAHyphenAtARowEnd() {
-  return poemWithANote({}, {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on", "and", "-", "onwardly",
-                            "past", "the", "end", "of", "its", "row"});
-}
-
-// The word glued before the note runs past the first row of a right-aligned line, so that row
-// ends before the note opens.
-TokenList rightAlignedLineWithANote() {
-  return withFiller({"\xC9", "aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb", "\xCC", "with", "a", "note",
-                     "that", "runs", "on", "and", "on", "past", "the", "end", "of", "its", "row", "and", "on", "\xCC", ".|",
-                     "after"});
-}
-
 struct RedisplayCase {
   TokenList (*book)();
-  const char* toTop;    // from the first screen, notes shown
+  std::uint8_t notesMode;
+  const char* toTop;     // from the first screen
   FormatState topFlags;  // what the top row's start has
 };
 
 class Redisplay : public ::testing::TestWithParam<RedisplayCase> {};
 
 TEST_P(Redisplay, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
-  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, 2});
+  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, GetParam().notesMode});
   open.session->run(GetParam().toTop);
   ASSERT_EQ(open.session->reader().layout.screen.lineStarts[0].formatState, GetParam().topFlags);
   const ScreenSnapshot before = open.session->snapshot();
@@ -158,19 +105,18 @@ TEST_P(Redisplay, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
 constexpr FormatState continuedVerseInNote = style_bits::PoetryStyle | style_bits::NoteStyle | line_flags::ContinuationLine;
 
 INSTANTIATE_TEST_SUITE_P(
-    NotesShown, Redisplay,
-    ::testing::Values(RedisplayCase{noteAfterAFullVerseRow, "Down", continuedVerseInNote},
-                      RedisplayCase{noteAfterAQuotedVerse, "Down Down Down", continuedVerseInNote},
-                      RedisplayCase{noteWithAHyphenAtARowEnd, "Down", continuedVerseInNote},
-                      RedisplayCase{rightAlignedLineWithANote, "Down", FormatState{0}}));
+    Notes, Redisplay,
+    ::testing::Values(RedisplayCase{noteAfterAFullVerseRow, 2, "Down", continuedVerseInNote},
+                      RedisplayCase{noteAfterAQuotedVerse, 2, "Down Down Down", continuedVerseInNote},
+                      RedisplayCase{noteWithAHyphenAtARowEnd, 2, "Down", continuedVerseInNote},
+                      RedisplayCase{rightAlignedLineWithANote, 2, "Down", FormatState{0}},
+                      // The marker ends the verse's first row: the top begins in the mark string
+                      // that closes the hidden note.
+                      RedisplayCase{noteAfterAFullVerseRow, 1, "Down",
+                                    style_bits::PoetryStyle | line_flags::ContinuationLine}));
 
 TEST(Notes, AVerseLinesRowsHangTheSameThroughANoteThatClosesInThem) {
-  // The note's last word runs past the row in which the note closes.
-  OpenBook open = openChapter(poemWithANote({}, {"then", "another", " \xCC", "with", "a", "note", "that", "runs", "on",
-                                                 "and", "on", "past", "the", "end", "of", "its", "row", "and", "on", "past",
-                                                 "the", "end", "of", "the", "next", "one", "too", "and", "then",
-                                                 "some", "more", "words", "go", "on", "here", "yes", "unforgettably"}),
-                              TestSettings{12, 12, 4, 2});
+  OpenBook open = openChapter(noteClosingPastItsRowInAVerse(), TestSettings{12, 12, 4, 2});
   const ScreenLines screen = open.session->text();
   unsigned row = 1;
   for (bool closed = false; !closed && row < screenRows; ++row) {
