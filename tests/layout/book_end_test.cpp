@@ -32,6 +32,17 @@ TEST_P(BookEnd, ShowsTheLastLineBeforeRefusingToGoOn) {
   EXPECT_EQ(session.beeps(), 0U);
 }
 
+TEST(CarriedLastLine, PagingBackFromItShowsTheScreenBefore) {
+  OpenBook open = openChapter(bookEndingInACarriedWord());
+  ReaderSession& session = *open.session;
+  session.run("PgDn");
+  const ScreenSnapshot before = session.snapshot();
+  session.run("PgDn");
+  ASSERT_EQ(rowText(session.text(), 0), "unforgettably.");
+  session.run("PgUp");
+  EXPECT_EQ(session.snapshot(), before);
+}
+
 std::string wayName(const ::testing::TestParamInfo<WayForward>& way) {
   return std::string(way.param.key) + (way.param.rowByRow ? "RowByRow" : "");
 }
