@@ -260,7 +260,7 @@ class Walk {
   // The end of the book is reached by PgDn, then by Down from the screen before, and by End.
   void endOfBook() {
     if (walk_.ended()) return;
-    lastLineShown("PgDn");
+    lastLineShown("Reading forward by PgDn and Down");
     if (scope_ == CheckScope::Whole &&
         !(walk_.pressRefused("PgDn", "PgDn at the end of the book") &&
           walk_.pressRefused("Down", "Down at the end of the book") &&
