@@ -28,6 +28,14 @@ bool BookWalk::hasRead(const LineStart& start) const {
   return std::find(starts_.begin(), starts_.end(), start) != starts_.end();
 }
 
+bool BookWalk::showsNoteOpening(std::size_t line) const {
+  const ScreenRow& row = rows_[line];
+  return std::any_of(row.begin(), row.end(), [](ScreenCell cell) {
+    const std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
+    return cellCharacter(cell) == '<' && (attribute == attributes::NoteLabel || attribute == attributes::Marker);
+  });
+}
+
 BookWalk::BookWalk(const std::string& folder, const Edition& edition, CheckSetting setting,
                    std::vector<CheckFailure>& failures)
     : setting_(setting), failures_(failures), files_(folder), session_(folder, edition, SessionOptions{{}, {}, &files_}) {}

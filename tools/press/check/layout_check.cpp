@@ -145,13 +145,18 @@ class Walk {
 
   bool alignToCheckpoint() { return moveDown(checkpointOnScreen()); }
 
-  // The first row below the top that begins inside a note or on a continued verse line, and
-  // before the next checkpoint's line: such a row is redisplayed at the top too.
+  // Lines whose start a redisplay cannot simply resume at, or in which a note opens: each is
+  // brought to the top and redisplayed there.
+  bool special(std::size_t line) const {
+    return (walk_.lineStartOf(line).formatState & (NoteStyle | ContinuationLine)) || walk_.showsNoteOpening(line);
+  }
+
+  // The first special row below the top and before the next checkpoint's line.
   unsigned specialRowOnScreen() {
     const unsigned checkpoint = checkpointOnScreen();
     for (unsigned row = 1; row < rows && walk_.top() + row < walk_.linesRead(); ++row) {
       if (checkpoint > 0 && row >= checkpoint) return 0;
-      if (walk_.lineStartOf(walk_.top() + row).formatState & (NoteStyle | ContinuationLine)) return row;
+      if (special(walk_.top() + row)) return row;
     }
     return 0;
   }
@@ -185,11 +190,11 @@ class Walk {
   bool tryScreen() {
     const std::size_t top = walk_.top();
     const FormatState format = topStart().formatState;
-    const bool special = (format & NoteStyle) || (format & ContinuationLine);
-    if (special || counts_.screens % 4 == 0) {
-      const std::string where = (format & NoteStyle)          ? " with the top inside a note"
-                                : (format & ContinuationLine) ? " with the top on a continued verse line"
-                                                              : "";
+    if (special(top) || counts_.screens % 4 == 0) {
+      const std::string where = (format & NoteStyle)            ? " with the top inside a note"
+                                : (format & ContinuationLine)   ? " with the top on a continued verse line"
+                                : walk_.showsNoteOpening(top) ? " with a note opening in the top row"
+                                                                : "";
       if (!walk_.press("M Enter", top, "the margins dialog closed with Enter" + where)) return false;
       if (!walk_.press("' '", top, "plain characters shown and hidden again" + where)) return false;
       if ((format & NoteStyle) && !hideNoteAtTop()) return false;
