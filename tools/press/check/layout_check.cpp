@@ -1,7 +1,8 @@
 // The walk stops at the top of every checkpoint's line (Down brings it up), because a seek
 // there must compose what reading forward composed, and every chapter's Home and End hang
-// on such a line. Each other way through the text ends back on the walk's screen, so the
-// walk goes on from the same place whatever it tried.
+// on such a line; it stops the same way at every line a redisplay must work hardest at.
+// Each other way through the text ends back on the walk's screen, so the walk goes on from
+// the same place whatever it tried.
 #include "press/check/layout_check.h"
 
 #include <algorithm>
