@@ -1,8 +1,7 @@
-// The walk stops at the top of every checkpoint's line (Down brings it up), because a seek
-// there must compose what reading forward composed, and every chapter's Home and End hang
-// on such a line; it stops the same way at every line a redisplay must work hardest at.
-// Each other way through the text ends back on the walk's screen, so the walk goes on from
-// the same place whatever it tried.
+// Down brings every checkpoint's line to the top, where a seek must compose what reading
+// forward composed and each chapter's Home and End hang, and every line a redisplay works
+// hardest at. Each other way through the text ends back on the walk's screen, so the walk
+// goes on from the same place whatever it tried.
 #include "press/check/layout_check.h"
 
 #include <algorithm>
