@@ -3,7 +3,7 @@
 #include "commands/plain_characters.h"
 
 #include "commands/position_memory.h"
-#include "startup/reader.h"
+#include "core/reader.h"
 
 namespace txr {
 

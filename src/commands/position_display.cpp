@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "commands/chapter_index.h"
 #include "commands/dialogs.h"
 #include "commands/input.h"
+#include "core/reader.h"
+#include "layout/chapter_index.h"
 #include "platform/bios_keys.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -67,6 +67,7 @@ CommandOutcome showPosition(Reader& reader, KeyEvent) {
   reader.dialogs.dialogColumn = static_cast<std::uint16_t>((screenColumns - line.width()) / 2);
   writeDialogRow(reader, line.width());
   const KeyEvent key = waitEvent(reader);
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   restoreRegion(reader);
   if (key.scanCode == keys::escape.scanCode || key.scanCode == scanW) return CommandOutcome::stay();
   return CommandOutcome::chain(key);

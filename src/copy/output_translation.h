@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 
 namespace txr {
 

@@ -9,11 +9,11 @@
 
 #include "commands/dialogs.h"
 #include "commands/input.h"
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
 #include "settings/margins_dialog.h"
 #include "settings/palette_roles.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -180,6 +180,8 @@ ColourEdit editColours(Reader& reader) {
   showRole(reader, working);
   while (true) {
     const KeyEvent key = readKey(reader);
+    // An ended input stops the run with the box and the colours as they stand.
+    if (inputEnded(reader)) return ColourEdit::Cancelled;
     DacColour& colour = roleColour(working, working.role);
     if (changeValue(key.scanCode, componentOf(colour, working.component))) {
       setDacRegister(video, colourRoles[working.role].roleRegister, colour);

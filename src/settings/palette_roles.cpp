@@ -2,8 +2,8 @@
 // The sets are listed by role and stored in register order.
 #include "settings/palette_roles.h"
 
+#include "core/reader.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

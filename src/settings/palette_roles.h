@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "settings/settings_block.h"
+#include "core/settings_block.h"
 
 namespace txr {
 
