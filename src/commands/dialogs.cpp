@@ -11,15 +11,6 @@
 namespace txr {
 namespace {
 
-namespace frame {
-constexpr std::uint8_t TopLeft = 0xC9;
-constexpr std::uint8_t TopRight = 0xBB;
-constexpr std::uint8_t BottomLeft = 0xC8;
-constexpr std::uint8_t BottomRight = 0xBC;
-constexpr std::uint8_t Horizontal = 0xCD;
-constexpr std::uint8_t Vertical = 0xBA;
-}  // namespace frame
-
 std::uint32_t cellOffset(const Reader& reader, unsigned row, unsigned column) {
   return reader.layout.screen.drawPage + row * rowBytes + column * 2;
 }

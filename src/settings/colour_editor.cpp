@@ -24,6 +24,7 @@ constexpr std::uint16_t boxWidth = 25;
 constexpr std::uint16_t savedRows = 11;
 constexpr std::uint16_t firstRoleRow = 14;
 constexpr std::uint16_t labelColumn = 3;
+constexpr std::uint16_t highlightedLabelCells = 9;  // columns 4 to 12, after the hot letter
 constexpr std::uint16_t dividerColumn = 14;
 constexpr std::uint16_t componentLabelColumn = 16;
 constexpr std::uint16_t valueColumn = 22;
@@ -32,19 +33,19 @@ constexpr std::uint16_t colourNumberColumn = 18;
 constexpr std::uint8_t maxComponent = 63;
 constexpr std::uint8_t scanDefaults = 0x20;  // D
 
-namespace box_characters {
-constexpr std::uint8_t Vertical = 0xBA;
-constexpr std::uint8_t Divider = 0xB3;
-constexpr std::uint8_t DividerTop = 0xD1;
-constexpr std::uint8_t DividerBottom = 0xCF;
-}  // namespace box_characters
+// The single line between the labels and the values, and where it meets the frame.
+namespace divider {
+constexpr std::uint8_t Line = 0xB3;
+constexpr std::uint8_t Top = 0xD1;
+constexpr std::uint8_t Bottom = 0xCF;
+}  // namespace divider
 
 struct ComponentLabel {
   std::string_view text;
   std::uint8_t attribute;
 };
 
-// The rows below the roles: the Defaults key.
+// The last row names the key that steps through the built-in sets.
 constexpr std::string_view defaultsLabel = "Defaults";
 
 struct WorkingPalette {
@@ -54,6 +55,7 @@ struct WorkingPalette {
   unsigned lastDefaultSet = 0;
 };
 
+// The block holds three bytes a register.
 DacColour& roleColour(WorkingPalette& working, unsigned role) {
   return working.block.registers[colourRoles[role].roleBlockOffset / 3];
 }
@@ -64,7 +66,7 @@ std::uint8_t& componentOf(DacColour& colour, unsigned component) {
 
 std::uint16_t roleRow(unsigned role) { return static_cast<std::uint16_t>(firstRoleRow + role); }
 
-void putBoxCharacter(Reader& reader, std::uint16_t row, std::uint8_t character) {
+void putDividerEnd(Reader& reader, std::uint16_t row, std::uint8_t character) {
   const char text[1] = {static_cast<char>(character)};
   writeScreenText(reader, row, dividerColumn, std::string_view(text, 1), dialog_attributes::Box);
 }
@@ -79,10 +81,10 @@ void drawLabelRow(Reader& reader, std::string_view label, const ComponentLabel* 
     }
   };
   for (std::uint16_t i = 0; i < boxWidth; ++i) row[i] = makeCell(' ', dialog_attributes::Box);
-  row[0] = row[boxWidth - 1] = makeCell(box_characters::Vertical, dialog_attributes::Box);
+  row[0] = row[boxWidth - 1] = makeCell(frame::Vertical, dialog_attributes::Box);
   put(labelColumn, label.substr(0, 1), dialog_attributes::HotLetter);
   put(labelColumn + 1, label.substr(1), dialog_attributes::Box);
-  row[dividerColumn - boxColumn] = makeCell(box_characters::Divider, dialog_attributes::Box);
+  row[dividerColumn - boxColumn] = makeCell(divider::Line, dialog_attributes::Box);
   if (component != nullptr) put(componentLabelColumn, component->text, component->attribute);
   writeNextDialogRow(reader, boxWidth);
 }
@@ -97,19 +99,19 @@ void drawBox(Reader& reader) {
   }};
   saveRegion(reader, boxRow, boxColumn, savedRows, boxWidth);
   drawTopBorder(reader, boxRow, boxColumn, boxWidth);
-  putBoxCharacter(reader, boxRow, box_characters::DividerTop);
+  putDividerEnd(reader, boxRow, divider::Top);
   for (unsigned role = 0; role < colourRoles.size(); ++role) {
     drawLabelRow(reader, colourRoles[role].label, role < components.size() ? &components[role] : nullptr);
   }
   drawLabelRow(reader, defaultsLabel, nullptr);
   drawBottomBorder(reader);
-  putBoxCharacter(reader, reader.dialogs.dialogRow, box_characters::DividerBottom);
+  putDividerEnd(reader, reader.dialogs.dialogRow, divider::Bottom);
 }
 
 void highlightRole(Reader& reader, unsigned role, bool on) {
   setCellAttributes(reader, roleRow(role), labelColumn, 1,
                 on ? dialog_attributes::HighlightedHotLetter : dialog_attributes::HotLetter);
-  setCellAttributes(reader, roleRow(role), labelColumn + 1, 9, on ? dialog_attributes::Highlight : dialog_attributes::Box);
+  setCellAttributes(reader, roleRow(role), labelColumn + 1, highlightedLabelCells, on ? dialog_attributes::Highlight : dialog_attributes::Box);
 }
 
 void showComponent(Reader& reader, WorkingPalette& working, unsigned component, std::uint8_t attribute) {

@@ -94,6 +94,16 @@ TEST(ChapterPercent, TruncatesAndNeverDividesByZero) {
   }
 }
 
+// Runs W and checks its line: the label and the per cent of the top in chapter `ordinal`,
+// which it returns.
+std::uint32_t expectPositionOf(OpenBook& open, const std::string& label, unsigned ordinal) {
+  const std::uint32_t percent = expectedPercent(open, ordinal);
+  const ScreenSnapshot before = open.session->snapshot();
+  open.session->run("W");
+  expectPositionLine(*open.session, before, label + "; " + std::to_string(percent) + " per cent");
+  return percent;
+}
+
 TEST(ShowPosition, OnAChaptersFirstScreenShowsZeroPerCentCentredOnTheBottomRow) {
   OpenBook open = openBook(fourChapters());
   const ScreenSnapshot before = open.session->snapshot();
@@ -106,23 +116,16 @@ TEST(ShowPosition, OnAChaptersFirstScreenShowsZeroPerCentCentredOnTheBottomRow) 
 TEST(ShowPosition, OnAChaptersLastScreenShowsThePerCentOfItsTopToTheNextChapter) {
   OpenBook open = openBook(fourChapters());
   open.session->run("End");
-  const std::uint32_t percent = expectedPercent(open, 1);
+  const std::uint32_t percent = expectPositionOf(open, "One", 1);
   EXPECT_GT(percent, 0U);
   EXPECT_LT(percent, 100U);
-  const ScreenSnapshot before = open.session->snapshot();
-  open.session->run("W");
-  expectPositionLine(*open.session, before, "One; " + std::to_string(percent) + " per cent");
 }
 
 TEST(ShowPosition, InTheLastChapterTheEndOfTheBookEndsTheChapterAndAnUntitledOneShowsItsNumber) {
   OpenBook open = openBook(fourChapters());
   pageInto(open, 4);
   open.session->run("PgDn PgDn");
-  const std::uint32_t percent = expectedPercent(open, 4);
-  EXPECT_GT(percent, 0U);
-  const ScreenSnapshot before = open.session->snapshot();
-  open.session->run("W");
-  expectPositionLine(*open.session, before, "Chapter 1; " + std::to_string(percent) + " per cent");
+  EXPECT_GT(expectPositionOf(open, "Chapter 1", 4), 0U);
 }
 
 TEST(ShowPosition, WOrEscapeOnlyCloseTheLineAndAnyOtherKeyRunsItsCommand) {
@@ -146,17 +149,11 @@ TEST(ShowPosition, AnEmptyChapterIsPassedOver) {
   OpenBook open = openBook(TestBookSpec{{}, {{"One", sentences(60)}, {"Empty", {}}, {"Three", sentences(60)}}, false});
   ASSERT_EQ(chapterStartToken(open, 2), chapterStartToken(open, 3));
   open.session->run("End");
-  const std::uint32_t percent = expectedPercent(open, 1);
-  EXPECT_LT(percent, 100U);
-  ScreenSnapshot before = open.session->snapshot();
-  open.session->run("W");
-  expectPositionLine(*open.session, before, "One; " + std::to_string(percent) + " per cent");
+  EXPECT_LT(expectPositionOf(open, "One", 1), 100U);
   open.session->run("Esc");
   pageInto(open, 3);
   open.session->run("Home");
-  before = open.session->snapshot();
-  open.session->run("W");
-  expectPositionLine(*open.session, before, "Three; 0 per cent");
+  EXPECT_EQ(expectPositionOf(open, "Three", 3), 0U);
 }
 
 }  // namespace

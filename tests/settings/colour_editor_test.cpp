@@ -47,19 +47,20 @@ TestBookSpec longChapter() {
 // The box's cells, columns 1 to 25 of rows 13 to 21.
 std::vector<std::string> boxRows(const ReaderSession& session) {
   std::vector<std::string> rows;
-  for (unsigned row = 13; row <= 21; ++row) {
-    const std::string line = session.text()[row];
-    std::string box;
-    unsigned column = 0;
-    for (std::size_t i = 0; i < line.size(); ++column) {
-      const auto lead = static_cast<unsigned char>(line[i]);
-      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      if (column >= 1 && column <= 25) box += line.substr(i, length);
-      i += length;
-    }
-    rows.push_back(box);
-  }
+  for (unsigned row = 13; row <= 21; ++row) rows.push_back(rowText(session.text(), row, TestSettings{1, 54, 4, 1}));
   return rows;
+}
+
+struct Look {
+  unsigned row, column, attribute;
+  const char* what;
+};
+
+void expectLooks(const ReaderSession& session, std::initializer_list<Look> looks) {
+  const ScreenSnapshot shown = session.snapshot();
+  for (const Look& look : looks) {
+    EXPECT_EQ(cellAttribute(shown, look.row, look.column), look.attribute) << look.what;
+  }
 }
 
 struct KeyCase {
@@ -135,30 +136,19 @@ TEST(ColourEditor, TheBoxShowsTheRolesTheValuesAndTheColourNumber) {
                                         "║ Defaults   │   149976 ║",
                                         "╚════════════╧══════════╝",
                                     }));
-  const ScreenSnapshot shown = open.session->snapshot();
-  struct Look {
-    unsigned row, column, attribute;
-    const char* what;
-  };
-  for (const Look look : {Look{14, 3, 0x60, "the selected role's hot letter"}, Look{14, 4, 0x53, "its label"},
-                          Look{14, 12, 0x53, "its label's last highlighted cell"}, Look{14, 13, 0x06, "past it"},
-                          Look{15, 3, 0x04, "another hot letter"}, Look{20, 3, 0x04, "the Defaults hot letter"},
-                          Look{15, 4, 0x06, "another label"}, Look{14, 16, 0x04, "Red"}, Look{15, 16, 0x03, "Green"},
-                          Look{16, 16, 0x01, "Blue"}, Look{14, 22, 0x53, "the selected red value"},
-                          Look{15, 22, 0x05, "green"}, Look{16, 23, 0x05, "blue"}, Look{14, 14, 0x06, "the divider"},
-                          Look{13, 1, 0x06, "the frame"}}) {
-    EXPECT_EQ(cellAttribute(shown, look.row, look.column), look.attribute) << look.what;
-  }
+  expectLooks(*open.session,
+              {{14, 3, 0x60, "the selected role's hot letter"}, {14, 4, 0x53, "its label"},
+               {14, 12, 0x53, "its label's last highlighted cell"}, {14, 13, 0x06, "past it"},
+               {15, 3, 0x04, "another hot letter"}, {20, 3, 0x04, "the Defaults hot letter"},
+               {15, 4, 0x06, "another label"}, {14, 16, 0x04, "Red"}, {15, 16, 0x03, "Green"}, {16, 16, 0x01, "Blue"},
+               {14, 22, 0x53, "the selected red value"}, {15, 22, 0x05, "green"}, {16, 23, 0x05, "blue"},
+               {14, 14, 0x06, "the divider"}, {13, 1, 0x06, "the frame"}});
   open.session->run("I Down");
   EXPECT_EQ(boxRows(*open.session)[1], "║ Text       │ Red   48 ║");
   EXPECT_EQ(boxRows(*open.session)[7], "║ Defaults   │   199130 ║");
-  const ScreenSnapshot italics = open.session->snapshot();
-  EXPECT_EQ(cellAttribute(italics, 14, 3), 0x04U);
-  EXPECT_EQ(cellAttribute(italics, 14, 4), 0x06U);
-  EXPECT_EQ(cellAttribute(italics, 15, 3), 0x60U);
-  EXPECT_EQ(cellAttribute(italics, 15, 11), 0x53U);
-  EXPECT_EQ(cellAttribute(italics, 14, 22), 0x05U);
-  EXPECT_EQ(cellAttribute(italics, 15, 22), 0x53U);
+  expectLooks(*open.session, {{14, 3, 0x04, "Text's hot letter again"}, {14, 4, 0x06, "Text's label again"},
+                              {15, 3, 0x60, "Italics' hot letter"}, {15, 11, 0x53, "Italics' label"},
+                              {14, 22, 0x05, "red"}, {15, 22, 0x53, "the selected green value"}});
   open.session->run("End Down End Down End");
   EXPECT_EQ(boxRows(*open.session)[7], "║ Defaults   │   262143 ║");
   EXPECT_EQ(open.session->beeps(), 0U);
@@ -222,8 +212,7 @@ TEST_F(GreyColourEditor, DAlternatesBetweenTheTwoGreySetsStartingWithSetOne) {
 
 TEST_F(GreyColourEditor, TheGreenLabelIsInTheBoxColour) {
   session.run("D");
-  EXPECT_EQ(cellAttribute(session.snapshot(), 15, 16), 0x06U);
-  EXPECT_EQ(cellAttribute(session.snapshot(), 14, 16), 0x04U);
+  expectLooks(session, {{15, 16, 0x06, "Green"}, {14, 16, 0x04, "Red"}});
 }
 
 }  // namespace
