@@ -138,15 +138,17 @@ int build(const BuildOptions& options) {
   }
   ParsedSource source;
   std::vector<std::string> warnings;
-  const auto reportSource = [&](const SourceError& error) {
-    std::cerr << options.input << ":" << error.at.line << ":" << error.at.column << ": " << error.message << "\n";
+  const auto reportSource = [&](const SourceErrors& errors) {
+    std::cerr << describeSourceErrors(errors, [&](const SourceError& error) {
+      return options.input + ":" + std::to_string(error.at.line) + ":" + std::to_string(error.at.column);
+    });
     return exitInputProblem;
   };
   if (options.plain) {
     PlainOverrides overrides{options.title, options.author, options.year};
-    if (auto error = importPlainText(*text, overrides, source, warnings)) return reportSource(*error);
-  } else if (auto error = parseBookSource(*text, source)) {
-    return reportSource(*error);
+    if (auto errors = importPlainText(*text, overrides, source, warnings)) return reportSource(errors);
+  } else if (auto errors = parseBookSource(*text, source)) {
+    return reportSource(errors);
   }
   std::optional<PictureImage> picture;
   std::optional<std::string> picturePath = options.picture;
@@ -160,7 +162,7 @@ int build(const BuildOptions& options) {
     }
   }
   const PressResult result = pressBook(source, picture);
-  if (result.sourceError) return reportSource(*result.sourceError);
+  if (result.sourceError) return reportSource({{*result.sourceError}});
   if (!result.book) {
     std::cerr << options.input << ": the book does not fit the format: " << result.formatError << "\n";
     return exitInputProblem;

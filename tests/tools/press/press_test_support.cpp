@@ -33,8 +33,9 @@ std::string withHeader(const std::string& body) { return "@title Test\n@author T
 Pressed pressSource(const std::string& source, const std::optional<PictureImage>& picture) {
   Pressed result;
   ParsedSource parsed;
-  if (auto error = parseBookSource(source, parsed)) {
-    result.error = std::to_string(error->at.line) + ":" + std::to_string(error->at.column) + ": " + error->message;
+  if (auto errors = parseBookSource(source, parsed)) {
+    result.error = std::to_string(errors.first().at.line) + ":" + std::to_string(errors.first().at.column) + ": " +
+                   errors.first().message;
     return result;
   }
   PressResult pressed = pressBook(parsed, picture);

@@ -38,7 +38,7 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
   TemporaryFolder folder;
   writeTextFile(folder.file("good.book"), withHeader("# One\n\nA short text. It ends."));
-  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC."));
+  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC.\n\nAnd \u0142."));
 
   const CommandRun built = txrpress("build " + folder.file("good.book") + " --out " + folder.file("out"));
   EXPECT_EQ(built.exitCode, 0) << built.output;
@@ -48,6 +48,7 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   const CommandRun refused = txrpress("build " + folder.file("bad.book") + " --out " + folder.file("out2"));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":4:14: the character U+20AC"));
+  EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":6:5: the character U+0142"));
 
   const CommandRun dumped = txrpress("dump " + folder.file("out") + " --out " + folder.file("again.book"));
   EXPECT_EQ(dumped.exitCode, 0) << dumped.output;

@@ -1,0 +1,23 @@
+// The etext reader's small text helpers: blanks trimmed and ASCII letters put in capitals, as
+// headings and header fields are compared.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace txr::press {
+
+inline std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  return text;
+}
+
+inline std::string upperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace txr::press
