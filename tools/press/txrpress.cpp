@@ -22,6 +22,7 @@
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
+#include "press/volumes/volume_press.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ constexpr int exitInputProblem = 1;
 constexpr int exitUsage = 2;
 
 const char* usageText =
-    "usage: txrpress build SOURCE [--picture IMAGE] [--no-check] --out DIR\n"
-    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--no-check] --out DIR\n"
+    "usage: txrpress build SOURCE [--picture IMAGE] [--volumes N|auto] [--no-check] --out DIR\n"
+    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--volumes N|auto]\n"
+    "                      [--no-check] --out DIR\n"
     "       txrpress check DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
@@ -44,7 +46,9 @@ const char* usageText =
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
     "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt; then, unless\n"
-    "       --no-check, checks the help page and every checkpoint with the reader\n"
+    "       --no-check, checks the help page and every checkpoint with the reader; with\n"
+    "       --volumes, a book split at chapter boundaries into DIR/1, DIR/2, ... (auto: the\n"
+    "       fewest volumes that fit the format)\n"
     "check  lays the book in DIR out with the reader at margins 0/0, 12/12 and 19/19 in each\n"
     "       notes mode, tries every way through it at every screen, and reports each\n"
     "       failure with its place; exit status 1 when there is one\n"
@@ -55,6 +59,18 @@ const char* usageText =
     "       prints that plain text instead\n"
     "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
     "       and benchmarks; the same seed gives the same book\n";
+
+bool parseVolumes(const std::string& text, VolumeRequest& request) {
+  if (text == "auto") {
+    request.fewestThatFit = true;
+    return true;
+  }
+  unsigned count = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (problem != std::errc{} || end != text.data() + text.size() || count < 1 || count > maxVolumes) return false;
+  request.count = count;
+  return true;
+}
 
 int usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "txrpress: " << problem << "\n";
@@ -84,8 +100,7 @@ std::string percent(std::uint64_t amount, std::uint64_t limit) {
   return buffer;
 }
 
-void printSummary(const PressedBook& book, const fs::path& out, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
+void printSummary(const PressedBook& book, const fs::path& out) {
   std::cout << "pressed into " << out.string() << "\n  words per class:";
   for (const auto& words : book.classed.classWords) std::cout << " " << words.size();
   std::cout << "\n  tokens: " << book.tokens.size() << " (help page " << book.plan.tokens[1] << ")\n";
@@ -127,8 +142,43 @@ struct BuildOptions {
   std::string input;
   bool plain = false;
   bool check = true;
+  VolumeRequest volumes;
   std::optional<std::string> picture, title, author, year, out;
 };
+
+// Writes one book into `out`, checks it with the reader and prints what it holds.
+int writeBook(const BuildOptions& options, const PressedVolume& volume, const fs::path& out) {
+  std::error_code problem;
+  fs::create_directories(out, problem);
+  const PressedBook& book = volume.book;
+  bool written = writeFile(out / "TXR314.DCO", book.files.bookFile) && writeFile(out / "TXR314.TCO", book.files.streamFile) &&
+                 writeFile(out / "edition.txt", writeEditionFile(book.edition));
+  if (book.files.pictureFile.empty()) {
+    fs::remove(out / "TXR314.PCO", problem);
+  } else {
+    written = written && writeFile(out / "TXR314.PCO", book.files.pictureFile);
+  }
+  if (!written) {
+    std::cerr << out.string() << ": the book files cannot be written\n";
+    return exitInputProblem;
+  }
+  if (const std::string helpFault = checkHelpPage(out.string(), volume.source.stream); !helpFault.empty()) {
+    std::cerr << options.input << ": " << helpFault << "\n";
+    return exitInputProblem;
+  }
+  if (options.check) {
+    const std::optional<Edition> edition = editionOf(writeEditionFile(book.edition), (out / "edition.txt").string());
+    if (!edition) return exitInputProblem;
+    const CheckReport report = checkBook(out.string(), *edition, CheckScope::Quick);
+    if (!report.failures.empty()) {
+      std::cerr << options.input << ": the reader's check of the pressed book fails:\n"
+                << describeReport(report, reportedFailures);
+      return exitInputProblem;
+    }
+  }
+  printSummary(book, out);
+  return 0;
+}
 
 int build(const BuildOptions& options) {
   const std::optional<std::string> text = readFile(options.input);
@@ -161,42 +211,18 @@ int build(const BuildOptions& options) {
       return exitInputProblem;
     }
   }
-  const PressResult result = pressBook(source, picture);
-  if (result.sourceError) return reportSource({{*result.sourceError}});
-  if (!result.book) {
-    std::cerr << options.input << ": the book does not fit the format: " << result.formatError << "\n";
+  for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
+  const PressedVolumes pressed = pressVolumes(source, picture, options.volumes);
+  if (pressed.sourceError) return reportSource({{*pressed.sourceError}});
+  if (pressed.volumes.empty()) {
+    std::cerr << options.input << ": " << pressed.refusal << "\n";
     return exitInputProblem;
   }
   const fs::path out(*options.out);
-  std::error_code problem;
-  fs::create_directories(out, problem);
-  const PressedBook& book = *result.book;
-  bool written = writeFile(out / "TXR314.DCO", book.files.bookFile) && writeFile(out / "TXR314.TCO", book.files.streamFile) &&
-                 writeFile(out / "edition.txt", writeEditionFile(book.edition));
-  if (book.files.pictureFile.empty()) {
-    fs::remove(out / "TXR314.PCO", problem);
-  } else {
-    written = written && writeFile(out / "TXR314.PCO", book.files.pictureFile);
+  for (std::size_t v = 0; v < pressed.volumes.size(); ++v) {
+    const fs::path folder = pressed.volumes.size() == 1 ? out : out / std::to_string(v + 1);
+    if (const int status = writeBook(options, pressed.volumes[v], folder); status != 0) return status;
   }
-  if (!written) {
-    std::cerr << out.string() << ": the book files cannot be written\n";
-    return exitInputProblem;
-  }
-  if (const std::string helpFault = checkHelpPage(out.string(), source.stream); !helpFault.empty()) {
-    std::cerr << options.input << ": " << helpFault << "\n";
-    return exitInputProblem;
-  }
-  if (options.check) {
-    const std::optional<Edition> edition = editionOf(writeEditionFile(book.edition), (out / "edition.txt").string());
-    if (!edition) return exitInputProblem;
-    const CheckReport report = checkBook(out.string(), *edition, CheckScope::Quick);
-    if (!report.failures.empty()) {
-      std::cerr << options.input << ": the reader's check of the pressed book fails:\n"
-                << describeReport(report, reportedFailures);
-      return exitInputProblem;
-    }
-  }
-  printSummary(book, out, warnings);
   return 0;
 }
 
@@ -326,6 +352,10 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--no-check" && command == "build") {
       build_.check = false;
+    } else if (arg == "--volumes" && command == "build") {
+      std::optional<std::string> count;
+      ok = value(count);
+      if (ok && !parseVolumes(*count, build_.volumes)) return usage("--volumes takes auto or a number of volumes from 1 to 99");
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--text") {

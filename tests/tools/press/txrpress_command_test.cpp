@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tools/press/press_test_support.h"
 
@@ -63,6 +64,26 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
   EXPECT_EQ(txrpress("--help").exitCode, 0);
   EXPECT_EQ(txrpress("stats " + folder.file("nothing-here")).exitCode, 1);
+}
+
+TEST(TxrpressCommand, SplitsAnEtextTooLongForOneBookIntoVolumes) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  const std::string novel = folder.file("novel.txt");
+  ASSERT_EQ(txrpress("generate --plain --seed 5 --words 60000 --chapters 12 --vocabulary 60000 --out " + novel).exitCode, 0);
+
+  const CommandRun refused = txrpress("build --plain " + novel + " --out " + folder.file("whole"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.output, HasSubstr("% longer than one book can hold; --volumes 2 splits it at chapter boundaries"));
+
+  const CommandRun split = txrpress("build --plain " + novel + " --volumes auto --out " + folder.file("split"));
+  EXPECT_EQ(split.exitCode, 0) << split.output;
+  EXPECT_THAT(readTextFile(folder.file("split/1/edition.txt")), HasSubstr("title \"The 1/2\""));
+  EXPECT_THAT(readTextFile(folder.file("split/2/edition.txt")), HasSubstr("notice \"Volume 2 of 2; the end.\""));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("split/2/TXR314.TCO")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("split/3")));
+
+  EXPECT_EQ(txrpress("build --plain " + novel + " --volumes 0 --out " + folder.file("none")).exitCode, 2);
 }
 
 }  // namespace
