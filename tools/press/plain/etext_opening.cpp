@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "press/plain/ascii_text.h"
+#include "press/source/ascii_text.h"
 
 namespace txr::press {
 namespace {

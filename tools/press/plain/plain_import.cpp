@@ -9,7 +9,7 @@
 
 #include "layout/formatting_codes.h"
 #include "platform/character_set.h"
-#include "press/plain/ascii_text.h"
+#include "press/source/ascii_text.h"
 #include "press/plain/etext_opening.h"
 #include "press/source/body_builder.h"
 #include "press/source/help_page.h"
@@ -107,41 +107,10 @@ struct Lines {
   std::vector<std::uint32_t> number;
 };
 
-std::string closingLine(const EditionTexts& edition) {
-  if (edition.title.empty()) return "You have been reading this book.";
-  if (edition.author.empty()) return "You have been reading " + edition.title + ".";
-  return "You have been reading " + edition.title + ", by " + edition.author + ".";
-}
 
 }  // namespace
 
 bool isChapterHeading(std::string_view line) { return isChapterHeadingLine(line); }
-
-std::string shortenAtWord(std::string_view text, unsigned width) {
-  text = trimBlanks(text);
-  if (textWidth(text).value_or(width + 1) <= width) return std::string(text);
-  std::string out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string candidate = out.empty() ? std::string(text.substr(start, end - start))
-                                              : out + " " + std::string(text.substr(start, end - start));
-    if (textWidth(candidate).value_or(width + 1) > width) break;
-    out = candidate;
-    start = end + 1;
-  }
-  if (out.empty()) {
-    // One long word: cut it at the width.
-    for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {
-      const std::size_t from = offset;
-      const std::optional<char32_t> decoded = decodeUtf8(text, offset);
-      if (!decoded) break;
-      out += std::string(text.substr(from, offset - from));
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -182,16 +151,7 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
   if (overrides.year) opening.year = *overrides.year;
   if (opening.title.empty()) warnings.push_back("no title was found in the opening lines; --title gives one");
   if (opening.author.empty()) warnings.push_back("no author was found in the opening lines; --author gives one");
-  const auto fitted = [&](const std::string& value, unsigned width, const char* what) {
-    std::string shortened = shortenAtWord(value, width);
-    if (shortened != trimBlanks(value)) warnings.push_back(std::string("the ") + what + " \"" + value + "\" is shortened to \"" + shortened + "\"");
-    return shortened;
-  };
-  out.edition.title = fitted(opening.title, titleWidth, "title");
-  out.edition.author = fitted(opening.author, authorWidth, "author");
-  out.edition.year = fitted(opening.year, yearWidth, "year");
-  out.edition.notice = {shortenAtWord(closingLine(out.edition), noticeWidths[0]), "Pressed from a plain text by txrpress.",
-                        "Come back soon."};
+  out.edition = importedEdition(opening.title, opening.author, opening.year, "a plain text", warnings);
 
   BodyBuilder body(out.edition.title);
   // Without headings the body starts after the opening's title and author lines.

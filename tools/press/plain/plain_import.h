@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "press/source/book_source.h"
+#include "press/source/imported_edition.h"
 
 namespace txr::press {
 
@@ -21,9 +22,6 @@ struct PlainOverrides {
 
 // True for a line such as "CHAPTER I", "Chapter 12. The Storm", "CHAPTER THE FIRST", "BOOK ONE".
 bool isChapterHeading(std::string_view line);
-
-// A text shortened at a word boundary to at most `width` characters.
-std::string shortenAtWord(std::string_view text, unsigned width);
 
 // Warns of a title or author it cannot find, and of one it shortens.
 SourceErrors importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "layout/formatting_codes.h"
-#include "press/plain/plain_import.h"
+#include "press/source/imported_edition.h"
 
 namespace txr::press {
 namespace {

@@ -1,5 +1,5 @@
-// The etext reader's small text helpers: blanks trimmed and ASCII letters put in capitals, as
-// headings and header fields are compared.
+// Small text helpers of the readers of other formats: blanks trimmed and ASCII letters put in
+// capitals, as headings and header fields are compared.
 #pragma once
 
 #include <cctype>
