@@ -18,10 +18,12 @@
 #include "press/build/book_stats.h"
 #include "press/build/help_check.h"
 #include "press/check/book_check.h"
+#include "press/epub/epub_import.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
+#include "press/source/nearest_plain.h"
 #include "press/volumes/volume_press.h"
 
 namespace {
@@ -36,19 +38,23 @@ constexpr int exitInputProblem = 1;
 constexpr int exitUsage = 2;
 
 const char* usageText =
-    "usage: txrpress build SOURCE [--picture IMAGE] [--volumes N|auto] [--no-check] --out DIR\n"
+    "usage: txrpress build SOURCE [--picture IMAGE] [--volumes N|auto] [--replace] [--no-check] --out DIR\n"
     "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--volumes N|auto]\n"
-    "                      [--no-check] --out DIR\n"
+    "                      [--replace] [--no-check] --out DIR\n"
+    "       txrpress build --epub BOOK.epub [--title T] [--author A] [--year Y] [--picture IMAGE]\n"
+    "                      [--volumes N|auto] [--replace] [--no-check] --out DIR\n"
     "       txrpress check DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
     "\n"
-    "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
-    "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt; then, unless\n"
+    "build  presses a book source (with --plain, a plain etext; with --epub, an EPUB) into\n"
+    "       DIR: TXR314.DCO, TXR314.TCO, TXR314.PCO when there is a picture (an EPUB's cover),\n"
+    "       and edition.txt; then, unless\n"
     "       --no-check, checks the help page and every checkpoint with the reader; with\n"
     "       --volumes, a book split at chapter boundaries into DIR/1, DIR/2, ... (auto: the\n"
-    "       fewest volumes that fit the format)\n"
+    "       fewest volumes that fit the format); --replace puts the nearest plain character in\n"
+    "       for one the book cannot show\n"
     "check  lays the book in DIR out with the reader at margins 0/0, 12/12 and 19/19 in each\n"
     "       notes mode, tries every way through it at every screen, and reports each\n"
     "       failure with its place; exit status 1 when there is one\n"
@@ -138,9 +144,12 @@ std::optional<Edition> editionOf(const std::string& text, const std::string& whe
   return edition.edition;
 }
 
+enum class Input : std::uint8_t { Source, Plain, Epub };
+
 struct BuildOptions {
   std::string input;
-  bool plain = false;
+  Input kind = Input::Source;
+  bool replace = false;
   bool check = true;
   VolumeRequest volumes;
   std::optional<std::string> picture, title, author, year, out;
@@ -186,19 +195,34 @@ int build(const BuildOptions& options) {
     std::cerr << options.input << ": cannot be read\n";
     return exitInputProblem;
   }
-  ParsedSource source;
   std::vector<std::string> warnings;
+  EpubImport epub;  // its lines place the errors of the source an EPUB becomes in the EPUB's files
   const auto reportSource = [&](const SourceErrors& errors) {
     std::cerr << describeSourceErrors(errors, [&](const SourceError& error) {
+      if (options.kind == Input::Epub) return options.input + ": " + epub.lines.placeOf(error.at);
       return options.input + ":" + std::to_string(error.at.line) + ":" + std::to_string(error.at.column);
     });
     return exitInputProblem;
   };
-  if (options.plain) {
-    PlainOverrides overrides{options.title, options.author, options.year};
-    if (auto errors = importPlainText(*text, overrides, source, warnings)) return reportSource(errors);
-  } else if (auto errors = parseBookSource(*text, source)) {
-    return reportSource(errors);
+  ParsedSource source;
+  const PlainOverrides overrides{options.title, options.author, options.year};
+  if (options.kind == Input::Epub) {
+    epub = importEpub(std::vector<std::uint8_t>(text->begin(), text->end()), {overrides, options.replace}, warnings);
+    if (!epub.refusal.empty()) {
+      std::cerr << options.input << ": " << epub.refusal << "\n";
+      return exitInputProblem;
+    }
+    if (epub.errors) return reportSource(epub.errors);
+    source = std::move(*epub.source);
+  } else {
+    std::uint32_t replaced = 0;
+    const std::string input = options.replace ? withNearestPlain(*text, replaced) : *text;
+    if (replaced > 0) warnings.push_back(std::to_string(replaced) + " characters without a code are replaced by their nearest plain ones");
+    if (options.kind == Input::Plain) {
+      if (auto errors = importPlainText(input, overrides, source, warnings)) return reportSource(errors);
+    } else if (auto errors = parseBookSource(input, source)) {
+      return reportSource(errors);
+    }
   }
   std::optional<PictureImage> picture;
   std::optional<std::string> picturePath = options.picture;
@@ -210,6 +234,8 @@ int build(const BuildOptions& options) {
       std::cerr << *picturePath << ": " << error << "\n";
       return exitInputProblem;
     }
+  } else {
+    picture = epub.cover;
   }
   for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
   const PressedVolumes pressed = pressVolumes(source, picture, options.volumes);
@@ -326,6 +352,7 @@ int main(int argc, char** argv) {
   bool json = false;
   bool text = false;
   GeneratorOptions generatorOptions;
+  bool generatePlain = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&](std::optional<std::string>& into) {
@@ -343,13 +370,15 @@ int main(int argc, char** argv) {
     else if (arg == "--title") ok = value(build_.title);
     else if (arg == "--author") ok = value(build_.author);
     else if (arg == "--year") ok = value(build_.year);
-    else if (arg == "--plain" && command != "generate") {
+    else if ((arg == "--plain" && command != "generate") || arg == "--epub") {
       std::optional<std::string> input;
       ok = value(input);
       if (ok) {
-        build_.plain = true;
+        build_.kind = arg == "--epub" ? Input::Epub : Input::Plain;
         positional.push_back(*input);
       }
+    } else if (arg == "--replace" && command == "build") {
+      build_.replace = true;
     } else if (arg == "--no-check" && command == "build") {
       build_.check = false;
     } else if (arg == "--volumes" && command == "build") {
@@ -374,7 +403,7 @@ int main(int argc, char** argv) {
       if (arg == "--chapters") generatorOptions.chapters = static_cast<std::uint32_t>(parsed);
       if (arg == "--vocabulary") generatorOptions.vocabulary = static_cast<std::uint32_t>(std::max<std::uint64_t>(parsed, 1));
     } else if (command == "generate" && arg == "--plain") {
-      build_.plain = true;
+      generatePlain = true;
     } else if (arg.starts_with("--")) {
       return usage("unknown option " + arg);
     } else {
@@ -385,8 +414,8 @@ int main(int argc, char** argv) {
   if (command == "build") {
     if (positional.size() != 1) return usage("build takes one source");
     if (!build_.out) return usage("build needs --out DIR");
-    if (!build_.plain && (build_.title || build_.author || build_.year)) {
-      return usage("--title, --author and --year go with --plain; a book source has its own header");
+    if (build_.kind == Input::Source && (build_.title || build_.author || build_.year)) {
+      return usage("--title, --author and --year go with --plain or --epub; a book source has its own header");
     }
     build_.input = positional[0];
     return build(build_);
@@ -397,7 +426,7 @@ int main(int argc, char** argv) {
   }
   if (command == "generate") {
     if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
-    return generate(generatorOptions, build_.plain, *build_.out);
+    return generate(generatorOptions, generatePlain, *build_.out);
   }
   if (command == "check") {
     if (positional.size() != 1) return usage("check takes one book folder");

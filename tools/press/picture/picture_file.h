@@ -1,5 +1,5 @@
-// Title pictures from image files: PNG (through libpng) and PGM (binary or plain), reduced to
-// the 16 greys the picture format shows; and PGM output for dump.
+// Title pictures from image files: PNG, JPEG and PGM (binary or plain), reduced to the 16
+// greys the picture format shows; and PGM output for dump.
 #pragma once
 
 #include <optional>

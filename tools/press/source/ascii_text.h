@@ -1,5 +1,5 @@
-// Small text helpers of the readers of other formats: blanks trimmed and ASCII letters put in
-// capitals, as headings and header fields are compared.
+// Small text helpers of the readers of other formats: blanks trimmed or collapsed and ASCII
+// letters put in capitals, as headings and header fields are compared.
 #pragma once
 
 #include <cctype>
@@ -17,6 +17,26 @@ inline std::string_view trimBlanks(std::string_view text) {
 inline std::string upperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+inline std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Runs of blanks as one space, none at either end.
+inline std::string collapseBlanks(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
