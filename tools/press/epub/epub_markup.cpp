@@ -127,9 +127,7 @@ void MarkupWriter::flush(const Context& context, bool heading) {
 void MarkupWriter::text(const xmlNode* node, const Context& context) {
   std::string content = reinterpret_cast<const char*>(node->content);
   if (replace_) content = withNearestPlain(content, replaced_);
-  const auto newlines = static_cast<std::uint32_t>(std::count(content.begin(), content.end(), '\n'));
   EpubPlace place = placeOf(node);
-  place.line = place.line > newlines ? place.line - newlines : 1;
   for (std::size_t start = 0; start <= content.size();) {
     const std::size_t end = std::min(content.find('\n', start), content.size());
     const std::string_view piece = std::string_view(content).substr(start, end - start);

@@ -1,12 +1,16 @@
 // No parse option loads a DTD or substitutes entities, so a document can neither reach the
 // network nor expand entities it defines itself; libxml2's own limits bound what remains.
+// libxml2 gives a text node the line where its first piece of text ended, so the parse notes
+// in the node's application field the line where the text begins.
 #include "press/epub/xml_document.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "press/source/ascii_text.h"
 
@@ -24,6 +28,24 @@ std::string_view withoutPrefix(const xmlChar* name) {
   return colon == std::string_view::npos ? text : text.substr(colon + 1);
 }
 
+void charactersWithStartLine(void* context, const xmlChar* characters, int length) {
+  xmlSAX2Characters(context, characters, length);
+  const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  xmlNode* text = parser->node ? parser->node->last : nullptr;
+  if (!text || text->type != XML_TEXT_NODE || text->_private || !parser->input) return;
+  const long newlines = std::count(characters, characters + length, '\n');
+  const long line = std::max<long>(1, parser->input->line - newlines);
+  text->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(line));
+}
+
+// The parser's callbacks for text note where each text node begins.
+void noteTextLines(xmlParserCtxtPtr parser) {
+  if (parser->sax->characters == xmlSAX2Characters) parser->sax->characters = charactersWithStartLine;
+  if (parser->sax->ignorableWhitespace == xmlSAX2Characters) parser->sax->ignorableWhitespace = charactersWithStartLine;
+}
+
+int sizeOf(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)); }
+
 void appendText(const xmlNode* node, std::string& out) {
   for (const xmlNode* child = node; child; child = child->next) {
     if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
@@ -37,28 +59,32 @@ void appendText(const xmlNode* node, std::string& out) {
 }  // namespace
 
 XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error) {
-  xmlParserCtxtPtr context = xmlNewParserCtxt();
-  if (!context) {
+  xmlParserCtxtPtr parser = xmlNewParserCtxt();
+  if (!parser) {
     error = "out of memory";
     return nullptr;
   }
-  XmlDocument document(xmlCtxtReadMemory(context, text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)),
-                                         name.c_str(), nullptr, xmlOptions));
+  noteTextLines(parser);
+  XmlDocument document(xmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), nullptr, xmlOptions));
   if (!document) {
-    const xmlError* problem = xmlCtxtGetLastError(context);
+    const xmlError* problem = xmlCtxtGetLastError(parser);
     error = problem ? "line " + std::to_string(problem->line) + ": " + lowerAscii(problem->message ? problem->message : "")
                     : "not well-formed XML";
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
   }
-  xmlFreeParserCtxt(context);
+  xmlFreeParserCtxt(parser);
   return document;
 }
 
 XmlDocument parseXhtml(std::string_view text, const std::string& name) {
   std::string ignored;
   if (XmlDocument document = parseXml(text, name, ignored)) return document;
-  return XmlDocument(htmlReadMemory(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)),
-                                    name.c_str(), "UTF-8", htmlOptions));
+  htmlParserCtxtPtr parser = htmlNewParserCtxt();
+  if (!parser) return nullptr;
+  noteTextLines(parser);
+  XmlDocument document(htmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), "UTF-8", htmlOptions));
+  htmlFreeParserCtxt(parser);
+  return document;
 }
 
 std::string localName(const xmlNode* node) {
@@ -128,6 +154,9 @@ bool hasClassWord(const xmlNode* node, std::string_view word) {
 }
 
 std::uint32_t lineOf(const xmlNode* node) {
+  if (node && node->type == XML_TEXT_NODE && node->_private) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->_private));
+  }
   const long line = node ? xmlGetLineNo(node) : 0;
   return line > 0 ? static_cast<std::uint32_t>(line) : 0;
 }

@@ -3,6 +3,7 @@
 // few questions the EPUB reader asks of a node.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ std::string textOf(const xmlNode* node);
 // The space-separated words of the class attribute, in lower case, one blank around each.
 std::string classesOf(const xmlNode* node);
 bool hasClassWord(const xmlNode* node, std::string_view word);
+// The line where an element's start tag or a text node's text begins.
 std::uint32_t lineOf(const xmlNode* node);
 
 }  // namespace txr::press
