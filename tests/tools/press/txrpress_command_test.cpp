@@ -2,9 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,26 +11,6 @@ namespace txr::press::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-struct CommandRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
-
-CommandRun txrpress(const std::string& arguments) {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  if (!build) return {};
-  const std::string command = std::string(build) + "/tools/press/txrpress " + arguments + " 2>&1";
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));

@@ -1,7 +1,8 @@
 // A note's text is its target element when that is a block (an aside, a list item, a
 // paragraph), else the block around the target (a paragraph that starts with the anchor).
 // A marker that links to a heading or to the block around the link itself is no note: a
-// contents list or a cross-reference.
+// contents list or a cross-reference. References are taken in reading order, so a link inside
+// the text of a note found before it is that note's way back, not a note of its own.
 #include "press/epub/epub_notes.h"
 
 #include <algorithm>
@@ -108,6 +109,10 @@ void NoteIndex::build(const std::vector<std::string>& spine, ContentDocuments& d
       const bool marked = looksLikeNoteMarker(marker) && !isHeading(target);
       const xmlNode* text = declared || marked ? noteTextOf(target) : nullptr;
       if (!text || liesInside(link, text) || isHeading(text) || (!declared && holdsHeading(text))) return;
+      // A link inside a note found before it is the note's link back to its reference.
+      for (const xmlNode* earlier : texts_) {
+        if (liesInside(link, earlier)) return;
+      }
       references_[link] = {text, marker};
       texts_.insert(text);
     });

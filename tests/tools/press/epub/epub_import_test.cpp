@@ -82,6 +82,15 @@ TEST(EpubPackage, EveryCharacterWithoutACodeIsPlacedInItsFile) {
   EXPECT_THAT(replaced.warnings, Contains(HasSubstr("3 characters without a code are replaced")));
 }
 
+TEST(EpubPackage, ANotesSectionInTheSpineIsLeftOutOnceItsNotesAreMoved) {
+  std::string opf = fixture("package.opf");
+  opf.replace(opf.find(" linear=\"no\""), 12, "");
+  const ImportedEpub epub = importEntries(withEntry(fixtureBook("endnote.xhtml"), {"OEBPS/package.opf", opf}));
+  ASSERT_FALSE(epub.import.errors);
+  EXPECT_EQ(sourceBody(epub.import),
+            "@chapter One\n\nThe log was kept{The keeper's log says _nine_.} daily; see the end.\n\nThe end.\n");
+}
+
 struct HostileCase {
   const char* what;
   std::vector<ZipEntry> entries;
