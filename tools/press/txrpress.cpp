@@ -46,7 +46,7 @@ const char* usageText =
     "       txrpress check DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
-    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
+    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain | --epub] --out FILE\n"
     "\n"
     "build  presses a book source (with --plain, a plain etext; with --epub, an EPUB) into\n"
     "       DIR: TXR314.DCO, TXR314.TCO, TXR314.PCO when there is a picture (an EPUB's cover),\n"
@@ -63,8 +63,8 @@ const char* usageText =
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
     "       checkpoint spacing, and its size against xz -9e of its plain text; --text\n"
     "       prints that plain text instead\n"
-    "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
-    "       and benchmarks; the same seed gives the same book\n";
+    "generate writes a synthetic book (a book source, with --plain an etext, with --epub an\n"
+    "       EPUB) for tests and benchmarks; the same seed gives the same book\n";
 
 bool parseVolumes(const std::string& text, VolumeRequest& request) {
   if (text == "auto") {
@@ -327,9 +327,13 @@ int stats(const std::string& folder, bool json, bool text) {
   return 0;
 }
 
-int generate(const GeneratorOptions& options, bool plain, const std::string& out) {
-  const std::string text = plain ? generatePlainText(options) : generateBookSource(options);
-  if (!writeFile(out, text)) {
+enum class Generated : std::uint8_t { Source, Plain, Epub };
+
+int generate(const GeneratorOptions& options, Generated kind, const std::string& out) {
+  const bool written = kind == Generated::Epub ? writeFile(out, generateEpub(options))
+                                               : writeFile(out, kind == Generated::Plain ? generatePlainText(options)
+                                                                                         : generateBookSource(options));
+  if (!written) {
     std::cerr << "txrpress: " << out << " cannot be written\n";
     return exitInputProblem;
   }
@@ -352,7 +356,7 @@ int main(int argc, char** argv) {
   bool json = false;
   bool text = false;
   GeneratorOptions generatorOptions;
-  bool generatePlain = false;
+  Generated generated = Generated::Source;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&](std::optional<std::string>& into) {
@@ -370,7 +374,7 @@ int main(int argc, char** argv) {
     else if (arg == "--title") ok = value(build_.title);
     else if (arg == "--author") ok = value(build_.author);
     else if (arg == "--year") ok = value(build_.year);
-    else if ((arg == "--plain" && command != "generate") || arg == "--epub") {
+    else if ((arg == "--plain" || arg == "--epub") && command != "generate") {
       std::optional<std::string> input;
       ok = value(input);
       if (ok) {
@@ -402,8 +406,8 @@ int main(int argc, char** argv) {
       if (arg == "--words") generatorOptions.words = static_cast<std::uint32_t>(parsed);
       if (arg == "--chapters") generatorOptions.chapters = static_cast<std::uint32_t>(parsed);
       if (arg == "--vocabulary") generatorOptions.vocabulary = static_cast<std::uint32_t>(std::max<std::uint64_t>(parsed, 1));
-    } else if (command == "generate" && arg == "--plain") {
-      generatePlain = true;
+    } else if (command == "generate" && (arg == "--plain" || arg == "--epub")) {
+      generated = arg == "--plain" ? Generated::Plain : Generated::Epub;
     } else if (arg.starts_with("--")) {
       return usage("unknown option " + arg);
     } else {
@@ -426,7 +430,7 @@ int main(int argc, char** argv) {
   }
   if (command == "generate") {
     if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
-    return generate(generatorOptions, generatePlain, *build_.out);
+    return generate(generatorOptions, generated, *build_.out);
   }
   if (command == "check") {
     if (positional.size() != 1) return usage("check takes one book folder");

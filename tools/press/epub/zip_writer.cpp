@@ -4,6 +4,12 @@
 #include <zip.h>
 
 namespace txr::press {
+namespace {
+
+// Every entry is dated 1 January 2000, so the same entries give the same bytes.
+constexpr time_t entryTime = 946684800;
+
+}  // namespace
 
 std::vector<std::uint8_t> zipArchive(const std::vector<ZipEntry>& entries) {
   zip_error_t error;
@@ -27,6 +33,7 @@ std::vector<std::uint8_t> zipArchive(const std::vector<ZipEntry>& entries) {
       break;
     }
     if (entry.stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), entryTime, 0);
   }
   if (!added || zip_close(archive) != 0) {
     zip_discard(archive);

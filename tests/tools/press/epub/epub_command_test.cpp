@@ -13,7 +13,6 @@
 namespace txr::press::testing {
 namespace {
 
-using ::testing::Contains;
 using ::testing::HasSubstr;
 
 constexpr std::string_view italicsAttribute = "78";
