@@ -1,0 +1,2 @@
+# The EPUB reader: its container, package, table of contents, CSS and markup, then the press.
+txr_fuzzer(epub_fuzzer SOURCES ${CMAKE_CURRENT_LIST_DIR}/epub_fuzzer.cpp LIBRARIES txr_press)
