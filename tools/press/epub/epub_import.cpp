@@ -45,8 +45,9 @@ StyleRules bookStyles(EpubContainer& container, const EpubPackage& package, Cont
   return styles;
 }
 
-void writeHeader(const EpubPackage& package, const EpubOptions& options, SourceLines& lines,
-                 std::vector<std::string>& warnings) {
+// Returns how many characters without a code it replaced.
+std::uint32_t writeHeader(const EpubPackage& package, const EpubOptions& options, SourceLines& lines,
+                          std::vector<std::string>& warnings) {
   const PlainOverrides& overrides = options.overrides;
   std::uint32_t replaced = 0;
   const auto plain = [&](const std::string& text) { return options.replace ? withNearestPlain(text, replaced) : text; };
@@ -61,6 +62,7 @@ void writeHeader(const EpubPackage& package, const EpubOptions& options, SourceL
   if (!edition.year.empty()) lines.startLine("@year " + edition.year, {file, package.dateLine});
   for (const std::string& notice : edition.notice) lines.startLine("@notice " + notice, {file, package.titleLine});
   lines.blankLine();
+  return replaced;
 }
 
 // Each document's chapter starts, in the order of the table of contents; without a table,
@@ -94,15 +96,15 @@ EpubImport importEpub(std::vector<std::uint8_t> bytes, const EpubOptions& option
   notes.build(package->spine, documents, warnings);
   const StyleRules styles = bookStyles(*container, *package, documents, warnings);
 
-  writeHeader(*package, options, result.lines, warnings);
+  const std::uint32_t replacedInHeader = writeHeader(*package, options, result.lines, warnings);
   const std::map<std::string, std::vector<ChapterStart>> starts = chapterStarts(*package, points, result.lines);
   MarkupWriter writer(documents, notes, styles, result.lines, options.replace, warnings);
   for (const std::string& path : package->spine) {
     const auto chapters = starts.find(path);
     writer.write(path, chapters == starts.end() ? std::vector<ChapterStart>{} : chapters->second);
   }
-  if (writer.replaced() > 0) {
-    warnings.push_back(std::to_string(writer.replaced()) + " characters without a code are replaced by their nearest plain ones");
+  if (const std::uint32_t replaced = replacedInHeader + writer.replaced(); replaced > 0) {
+    warnings.push_back(std::to_string(replaced) + " characters without a code are replaced by their nearest plain ones");
   }
   ParsedSource source;
   result.errors = parseBookSource(result.lines.text(), source);

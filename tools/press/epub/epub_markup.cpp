@@ -72,7 +72,6 @@ EpubPlace MarkupWriter::placeOf(const xmlNode* node) {
 }
 
 std::string MarkupWriter::chapterTitle(std::string title) {
-  std::string plain;
   for (std::size_t at = 0; (at = title.find("\u2014")) != std::string::npos;) title.replace(at, 3, "-");
   for (std::size_t at = 0; (at = title.find("\u2026")) != std::string::npos;) title.replace(at, 3, "...");
   if (replace_) title = withNearestPlain(title, replaced_);
