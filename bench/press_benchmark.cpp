@@ -25,15 +25,17 @@ const std::string& capacitySource() {
   return text;
 }
 
+GeneratorOptions novelOptions() {
+  GeneratorOptions options;
+  options.seed = 7;
+  options.words = 85000;
+  options.chapters = 30;
+  options.vocabulary = 9000;
+  return options;
+}
+
 const std::string& novelText() {
-  static const std::string text = [] {
-    GeneratorOptions options;
-    options.seed = 7;
-    options.words = 85000;
-    options.chapters = 30;
-    options.vocabulary = 9000;
-    return generatePlainText(options);
-  }();
+  static const std::string text = generatePlainText(novelOptions());
   return text;
 }
 
@@ -91,14 +93,7 @@ BENCHMARK(BM_PressPlainNovel)->Unit(benchmark::kMillisecond);
 
 // The same novel as an EPUB, read into a book (to set beside the plain import above).
 const std::vector<std::uint8_t>& novelEpub() {
-  static const std::vector<std::uint8_t> bytes = [] {
-    GeneratorOptions options;
-    options.seed = 7;
-    options.words = 85000;
-    options.chapters = 30;
-    options.vocabulary = 9000;
-    return generateEpub(options);
-  }();
+  static const std::vector<std::uint8_t> bytes = generateEpub(novelOptions());
   return bytes;
 }
 
