@@ -4,9 +4,9 @@
 // same novel as an EPUB, whose import is quoted against the plain import.
 #include <benchmark/benchmark.h>
 
-#include "press/build/book_press.h"
 #include "press/epub/epub_import.h"
 #include "press/generator/book_generator.h"
+#include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "press/build/book_press.h"
+#include "press/pipeline/book_press.h"
 #include "press/epub/epub_import.h"
 #include "press/epub/zip_writer.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/layout_state.h"
 #include "layout/layout_flow.h"
-#include "layout/layout_state.h"
 
 namespace txr {
 
@@ -31,6 +31,10 @@ LayoutFlow horizontalRule(Reader& reader);
 LayoutFlow starLine(Reader& reader);
 LayoutFlow dash(Reader& reader);
 LayoutFlow fourSpaces(Reader& reader);
+
+// The line being composed is given up for a restart inside it: a verse line's first row
+// still sets the indent of the rows that continue it, as when it ends hidden.
+void abandonLine(Reader& reader);
 
 // Starts a fresh line at the line start and applies the pending remainder.
 LayoutFlow resumeLayout(Reader& reader);

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/reader.h"
 #include "platform/terminal/terminal_platform.h"
 #include "programs/compiled_edition.h"
-#include "startup/edition.h"
-#include "startup/reader.h"
+#include "startup/edition_file.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
   }
   const txr::EditionParseResult edition = txr::parseEdition(txr::compiledEditionText);
   if (!edition.error.empty()) {
-    std::fprintf(stderr, "txr314: the edition compiled in is damaged (line %s)\n", edition.error.c_str());
+    std::fprintf(stderr, "txr314: the edition compiled in is damaged: %s\n", edition.error.c_str());
     return 2;
   }
   auto book = std::make_unique<txr::BookData>();
   txr::TerminalPlatform terminal(txr::terminalOptionsFromEnvironment());
   txr::Platform platform = terminal.platform();
   auto reader = std::make_unique<txr::Reader>(platform, edition.edition, *book);
-  return txr::runReader(*reader, commandTail);
+  return txr::runReader(*reader, commandTail).exitCode;
 }

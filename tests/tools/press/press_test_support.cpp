@@ -12,11 +12,10 @@
 #include <iterator>
 #include <memory>
 
+#include "core/reader.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "press/edition/edition_file.h"
-#include "startup/edition.h"
-#include "startup/reader.h"
+#include "startup/edition_file.h"
 #include "startup/startup.h"
 
 namespace txr::press::testing {
@@ -31,10 +30,10 @@ void writeTextFile(const std::string& path, const std::string& text) {
   file << text;
 }
 
-CommandRun txrpress(const std::string& arguments) {
+CommandRun runProgram(const std::string& program, const std::string& arguments) {
   const char* build = std::getenv("TXR_BUILD_DIR");
   if (!build) return {};
-  const std::string command = std::string(build) + "/tools/press/txrpress " + arguments + " 2>&1";
+  const std::string command = std::string(build) + "/" + program + " " + arguments + " 2>&1";
   CommandRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -45,6 +44,8 @@ CommandRun txrpress(const std::string& arguments) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+CommandRun txrpress(const std::string& arguments) { return runProgram("tools/press/txrpress", arguments); }
 
 std::string withHeader(const std::string& body) { return "@title Test\n@author Tester\n\n" + body; }
 
@@ -95,10 +96,7 @@ ReaderView readerView(const std::string& folder, const std::string& script) {
   HeadlessPlatform machine(folder, keys.script);
   Platform platform = machine.platform();
   auto reader = std::make_unique<Reader>(platform, *editionData, *book);
-  try {
-    runReader(*reader, "");
-  } catch (const InputExhausted&) {
-  }
+  runReader(*reader, "");
   const ScreenLines lines = displayedText(machine.video());
   const ScreenLines attributes = displayedAttributes(machine.video());
   return {std::vector<std::string>(lines.begin(), lines.end()), std::vector<std::string>(attributes.begin(), attributes.end())};

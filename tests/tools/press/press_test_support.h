@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "press/build/book_press.h"
+#include "press/pipeline/book_press.h"
 #include "support/temporary_folder.h"
 
 namespace txr::press::testing {
@@ -40,7 +40,8 @@ struct CommandRun {
   int exitCode = -1;
   std::string output;  // standard output and standard error together
 };
-// Runs the built txrpress with these arguments (TXR_BUILD_DIR names the build).
+// Runs a built program (its path in the build, which TXR_BUILD_DIR names) with these arguments.
+CommandRun runProgram(const std::string& program, const std::string& arguments);
 CommandRun txrpress(const std::string& arguments);
 
 std::string readTextFile(const std::string& path);

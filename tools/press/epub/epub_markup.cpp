@@ -75,7 +75,7 @@ std::string MarkupWriter::chapterTitle(std::string title) {
   for (std::size_t at = 0; (at = title.find("\u2014")) != std::string::npos;) title.replace(at, 3, "-");
   for (std::size_t at = 0; (at = title.find("\u2026")) != std::string::npos;) title.replace(at, 3, "...");
   if (replace_) title = withNearestPlain(title, replaced_);
-  return shortenAtWord(collapseBlanks(title), chapterTitleWidth);
+  return shortenAtWord(collapseBlanks(title), chapterTitleLength);
 }
 
 void MarkupWriter::chapterAt(const xmlNode* node) {

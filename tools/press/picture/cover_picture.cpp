@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "book/book_data.h"
+#include "book/title_picture.h"
 #include "press/picture/picture_file.h"
 
 namespace txr::press {
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int shrinkTries = 12;
 
-std::uint64_t planeBytes(unsigned width, unsigned height) { return 4ull * ((width + 7) / 8) * height; }
+std::uint32_t planeBytes(unsigned width, unsigned height) {
+  return picturePlanesBytes(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+}
 
 }  // namespace
 

@@ -7,9 +7,7 @@
 
 #include <jpeglib.h>
 
-#ifdef TXR_HAVE_PNG
 #include <png.h>
-#endif
 
 namespace txr::press {
 namespace {
@@ -24,7 +22,6 @@ std::string sizeFault(std::uint64_t width, std::uint64_t height, std::uint64_t m
 }
 
 std::optional<GreyImage> decodePng(const std::vector<std::uint8_t>& bytes, std::uint64_t maxPixels, std::string& error) {
-#ifdef TXR_HAVE_PNG
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -43,12 +40,6 @@ std::optional<GreyImage> decodePng(const std::vector<std::uint8_t>& bytes, std::
     return std::nullopt;
   }
   return grey;
-#else
-  (void)bytes;
-  (void)maxPixels;
-  error = "this txrpress was built without PNG support; give a PGM picture";
-  return std::nullopt;
-#endif
 }
 
 struct JpegErrors {

@@ -174,8 +174,8 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
       const std::size_t subtitleLine = titleLine[i];
       if (subtitleLine) subtitle = std::string(trimBlanks(lines.text[subtitleLine]));
       const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trimBlanks(lines.text[i])) : rest);
-      std::string indexTitle = shortenAtWord(indexText, chapterTitleWidth);
-      if (!textWidth(indexTitle)) indexTitle = std::string(trimBlanks(lines.text[i]).substr(0, chapterTitleWidth));
+      std::string indexTitle = shortenAtWord(indexText, chapterTitleLength);
+      if (!textWidth(indexTitle)) indexTitle = std::string(trimBlanks(lines.text[i]).substr(0, chapterTitleLength));
       if (state.italics) {
         DisplayStream close{codeItem(codes::Italics, at)};
         body.paragraph(close, false, at);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "press/build/book_folder.h"
+#include "press/folder/book_folder.h"
 #include "tools/press/epub/epub_fixtures.h"
 #include "tools/press/press_test_support.h"
 
