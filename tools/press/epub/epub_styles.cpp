@@ -35,6 +35,9 @@ std::size_t blockEnd(std::string_view css, std::size_t open) {
   return css.size();
 }
 
+// Conditional blocks inside conditional blocks are read this deep, no deeper.
+constexpr unsigned maxBlockDepth = 4;
+
 bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
 
 }  // namespace
@@ -55,21 +58,22 @@ Alignment declaredAlignment(std::string_view declarations) {
   return alignment;
 }
 
-void StyleRules::addSheet(std::string_view text) {
-  const std::string css = withoutComments(text);
+void StyleRules::addSheet(std::string_view text) { addRules(withoutComments(text), 0); }
+
+void StyleRules::addRules(std::string_view css, unsigned depth) {
   for (std::size_t at = 0; at < css.size();) {
     const std::size_t open = css.find_first_of("{;", at);
-    if (open == std::string::npos) break;
-    const std::string_view prelude = trimBlanks(std::string_view(css).substr(at, open - at));
+    if (open == std::string_view::npos) break;
+    const std::string_view prelude = trimBlanks(css.substr(at, open - at));
     if (css[open] == ';') {  // a statement such as @import or @charset
       at = open + 1;
       continue;
     }
     const std::size_t end = blockEnd(css, open);
     const std::size_t bodyEnd = css[end - 1] == '}' && end > open + 1 ? end - 1 : end;
-    const std::string_view body = std::string_view(css).substr(open + 1, bodyEnd - open - 1);
+    const std::string_view body = css.substr(open + 1, bodyEnd - open - 1);
     if (prelude.starts_with("@media") || prelude.starts_with("@supports")) {
-      addSheet(body);
+      if (depth < maxBlockDepth) addRules(body, depth + 1);
     } else if (!prelude.starts_with("@")) {
       addRule(prelude, declaredAlignment(body));
     }

@@ -29,6 +29,7 @@ class StyleRules {
     Alignment alignment = Alignment::Unset;
     int specificity = 0;
   };
+  void addRules(std::string_view css, unsigned depth);
   void addRule(std::string_view selectors, Alignment alignment);
   std::vector<Rule> rules_;  // in sheet order: a later rule wins over an equal one
 };

@@ -32,7 +32,9 @@ void InlineRun::text(std::string_view text, EpubPlace place, bool keepBlanks) {
   }
   if (out.empty()) return;
   if (!pieces_.empty() && pieces_.back().kind == Kind::Text && pieces_.back().place.line == place.line) {
-    pieces_.back().text += out;
+    std::string& last = pieces_.back().text;
+    if (!keepBlanks && last.ends_with(' ') && out.starts_with(' ')) out.erase(0, 1);
+    last += out;
     return;
   }
   pieces_.push_back({Kind::Text, std::move(out), place});

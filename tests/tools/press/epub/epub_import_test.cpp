@@ -91,6 +91,15 @@ TEST(EpubPackage, ANotesSectionInTheSpineIsLeftOutOnceItsNotesAreMoved) {
             "@chapter One\n\nThe log was kept{The keeper's log says _nine_.} daily; see the end.\n\nThe end.\n");
 }
 
+TEST(EpubPackage, ADocumentCannotReadFilesThroughItsEntities) {
+  const std::string chapter =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE html [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Before &secret; after.</p></body></html>";
+  const ImportedEpub epub = importEntries(withEntry(fixtureBook("italics.xhtml"), {"OEBPS/text/chapter.xhtml", chapter}));
+  ASSERT_FALSE(epub.import.errors);
+  EXPECT_EQ(sourceBody(epub.import), "@chapter One\n\nBefore after.\n");
+}
+
 struct HostileCase {
   const char* what;
   std::vector<ZipEntry> entries;
