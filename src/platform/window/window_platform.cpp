@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t keyBufferLimit = 256;
 constexpr std::size_t consoleTextLimit = 4096;
 constexpr unsigned closingScreenLastRow = 5;
+// Shorter than a frame at 70 Hz (14.3 ms): a real retrace never comes sooner than this.
+constexpr auto shortestDisplayFrame = std::chrono::milliseconds(10);
 
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -246,10 +248,16 @@ void WindowPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick)
 
 void WindowPlatform::waitForRetrace() {
   const bool drew = presentFrame();
-  // A display that refreshes as the VGA does has just shown the frame at its own retrace.
-  if (drew && screen_.retraceIsTheVgas()) return;
-  const TimePoint retrace = clock_.retraceAfter(std::chrono::steady_clock::now());
+  const TimePoint now = std::chrono::steady_clock::now();
+  // A display that refreshes as the VGA does has just shown the frame at its own retrace;
+  // a driver that only says it waits is caught by the time since the last retrace.
+  if (drew && screen_.retraceIsTheVgas() && now - lastRetrace_ >= shortestDisplayFrame) {
+    lastRetrace_ = now;
+    return;
+  }
+  const TimePoint retrace = clock_.retraceAfter(now);
   while (std::chrono::steady_clock::now() < retrace) serviceEvents(retrace);
+  lastRetrace_ = retrace;
 }
 
 void WindowPlatform::write(std::string_view text) {

@@ -109,6 +109,7 @@ class WindowPlatform final : public Display,
   std::optional<std::uint64_t> nextBlinkFrame_;
   bool redrawNeeded_ = false;
   bool speakerOpened_ = false;
+  TimePoint lastRetrace_{};
 
   WindowKeyTranslator translator_;
   std::vector<KeyEvent> typed_;

@@ -104,6 +104,14 @@ PixelImage VirtualDisplay::capture(unsigned long window) const {
   return image;
 }
 
+std::optional<std::uint32_t> VirtualDisplay::pixelAt(unsigned long window, int x, int y) const {
+  XImage* shot = XGetImage(connection_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (shot == nullptr) return std::nullopt;
+  const auto pixel = static_cast<std::uint32_t>(XGetPixel(shot, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(shot);
+  return pixel;
+}
+
 void VirtualDisplay::resize(unsigned long window, int width, int height) const {
   XResizeWindow(connection_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(connection_, False);

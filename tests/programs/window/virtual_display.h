@@ -29,6 +29,8 @@ class VirtualDisplay {
   // The shown top-level window with that title.
   std::optional<unsigned long> findWindow(const std::string& title) const;
   PixelImage capture(unsigned long window) const;
+  // One pixel of a window as 0xRRGGBB, read alone so that it can be polled quickly.
+  std::optional<std::uint32_t> pixelAt(unsigned long window, int x, int y) const;
   void resize(unsigned long window, int width, int height) const;
   // What a window manager sends when the user closes the window.
   void requestClose(unsigned long window) const;
