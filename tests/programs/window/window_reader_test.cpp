@@ -72,6 +72,15 @@ class WindowReaderTest : public ::testing::Test {
     return *window;
   }
 
+  // Starts the reader and goes past the title screen and the picture to the first page.
+  unsigned long openFirstPage(WindowReader& reader) {
+    const unsigned long window = startReader(reader);
+    display().keys("a");
+    display().keys("a");
+    EXPECT_TRUE(shows(window, "first-page", renderedAfter("a a")));
+    return window;
+  }
+
   bool shows(unsigned long window, const std::string& name, const PixelImage& expected) const {
     return waitForPicture(display(), window, name, [&](const PixelImage& shot) { return showsText(shot, expected); });
   }
@@ -161,10 +170,7 @@ TEST_F(WindowReaderTest, LeftButtonIsSpaceAndPShowsThePictureAgain) {
 
 TEST_F(WindowReaderTest, DialogIsDrawnOverTheTextAndTakenAwayAgain) {
   WindowReader reader(display());
-  const unsigned long window = startReader(reader);
-  display().keys("a");
-  display().keys("a");
-  EXPECT_TRUE(shows(window, "first-page", renderedAfter("a a")));
+  const unsigned long window = openFirstPage(reader);
   display().keys("Escape");
   EXPECT_TRUE(shows(window, "exit-menu", renderedAfter("a a Esc")));
   display().keys("Escape");
@@ -173,10 +179,7 @@ TEST_F(WindowReaderTest, DialogIsDrawnOverTheTextAndTakenAwayAgain) {
 
 TEST_F(WindowReaderTest, ClosingTheWindowOpensTheExitMenu) {
   WindowReader reader(display());
-  const unsigned long window = startReader(reader);
-  display().keys("a");
-  display().keys("a");
-  EXPECT_TRUE(shows(window, "first-page", renderedAfter("a a")));
+  const unsigned long window = openFirstPage(reader);
   display().requestClose(window);
   EXPECT_TRUE(shows(window, "exit-menu-on-close", renderedAfter("a a Esc")));
   display().keys("Return");
@@ -185,10 +188,7 @@ TEST_F(WindowReaderTest, ClosingTheWindowOpensTheExitMenu) {
 
 TEST_F(WindowReaderTest, ClosingNoticeGoesToTheTerminalOnceTheWindowHasClosed) {
   WindowReader reader(display());
-  const unsigned long window = startReader(reader);
-  display().keys("a");
-  display().keys("a");
-  EXPECT_TRUE(shows(window, "first-page", renderedAfter("a a")));
+  const unsigned long window = openFirstPage(reader);
   display().keys("Escape");
   EXPECT_TRUE(shows(window, "exit-menu", renderedAfter("a a Esc")));
   display().keys("Return");
