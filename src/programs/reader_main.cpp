@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "programs/compiled_edition.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 
@@ -13,7 +14,7 @@ namespace txr {
 std::optional<Edition> compiledEdition(const char* programName) {
   const EditionParseResult parsed = parseEdition(compiledEditionText);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "%s: the edition compiled in is damaged (line %s)\n", programName, parsed.error.c_str());
+    std::fprintf(stderr, "%s: the edition compiled in is damaged: %s\n", programName, parsed.error.c_str());
     return std::nullopt;
   }
   return parsed.edition;

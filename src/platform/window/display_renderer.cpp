@@ -13,7 +13,6 @@ namespace txr {
 namespace {
 
 constexpr std::uint32_t textMemoryCells = textMemoryBytes / 2;
-constexpr std::uint32_t bytesPerPlaneRow = graphicsPixelWidth / 8;
 constexpr unsigned cursorBlinkFrames = 8;
 constexpr unsigned characterBlinkFrames = 16;
 constexpr unsigned lastScanLine = cellPixelHeight - 1;
@@ -84,18 +83,11 @@ RenderedFrame renderText(const VideoHardware& video, BlinkPhase phase, PixelImag
 }
 
 void renderPlanes(const VideoHardware& video, PixelImage& image) {
-  image.resize(graphicsPixelWidth, graphicsPixelHeight);
+  image.resize(graphicsScreenWidth, graphicsScreenHeight);
   const AttributePixels colours = attributePixels(video);
   std::uint32_t* out = image.pixels.data();
-  for (std::uint32_t byte = 0; byte < bytesPerPlaneRow * graphicsPixelHeight; ++byte) {
-    const unsigned p0 = video.planes[0][byte];
-    const unsigned p1 = video.planes[1][byte];
-    const unsigned p2 = video.planes[2][byte];
-    const unsigned p3 = video.planes[3][byte];
-    for (int bit = 7; bit >= 0; --bit) {
-      const unsigned index = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 | ((p3 >> bit) & 1) << 3;
-      *out++ = colours[index];
-    }
+  for (unsigned y = 0; y < graphicsScreenHeight; ++y) {
+    for (unsigned x = 0; x < graphicsScreenWidth; ++x) *out++ = colours[colourNumberAt(video, x, y)];
   }
 }
 
@@ -121,7 +113,7 @@ std::optional<std::uint64_t> nextBlinkChange(std::uint64_t frame, RenderedFrame 
 RenderedFrame renderDisplay(const VideoHardware& video, BlinkPhase phase, PixelImage& image) {
   const bool graphics = video.mode == VideoMode::Graphics640x480;
   if (video.screenOff) {
-    image.resize(graphics ? graphicsPixelWidth : textPixelWidth, graphics ? graphicsPixelHeight : textPixelHeight);
+    image.resize(graphics ? graphicsScreenWidth : textPixelWidth, graphics ? graphicsScreenHeight : textPixelHeight);
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
     return RenderedFrame{};
   }

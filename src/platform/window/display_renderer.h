@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics_screen.h"
 #include "platform/video_hardware.h"
 
 namespace txr {
@@ -15,8 +16,6 @@ inline constexpr unsigned cellPixelWidth = 9;
 inline constexpr unsigned cellPixelHeight = 16;
 inline constexpr unsigned textPixelWidth = 80 * cellPixelWidth;
 inline constexpr unsigned textPixelHeight = 25 * cellPixelHeight;
-inline constexpr unsigned graphicsPixelWidth = 640;
-inline constexpr unsigned graphicsPixelHeight = 480;
 
 // Pixels as 0x00RRGGBB, row after row.
 struct PixelImage {

@@ -117,7 +117,7 @@ bool showsText(const PixelImage& shot, const PixelImage& image) {
 
 bool showsPicture(const PixelImage& shot, const PixelImage& picture) {
   const PixelRect place = screenPlacement(ScreenKind::Picture, {static_cast<int>(shot.width), static_cast<int>(shot.height)});
-  if (picture.width != graphicsPixelWidth || place.x < 0) return false;
+  if (picture.width != graphicsScreenWidth || place.x < 0) return false;
   for (unsigned y = 0; y < shot.height; ++y) {
     for (unsigned x = 0; x < shot.width; ++x) {
       const bool inside = static_cast<int>(x) >= place.x && static_cast<int>(x) < place.x + place.width &&
@@ -126,8 +126,8 @@ bool showsPicture(const PixelImage& shot, const PixelImage& picture) {
     }
   }
   // The picture is scaled with filtering, so blocks are compared by their average colour.
-  const unsigned columns = graphicsPixelWidth / pictureBlock;
-  const unsigned rows = graphicsPixelHeight / pictureBlock;
+  const unsigned columns = graphicsScreenWidth / pictureBlock;
+  const unsigned rows = graphicsScreenHeight / pictureBlock;
   for (unsigned by = 0; by < rows; ++by) {
     for (unsigned bx = 0; bx < columns; ++bx) {
       const auto average = [](const PixelImage& image, unsigned x0, unsigned x1, unsigned y0, unsigned y1, int shift) {
