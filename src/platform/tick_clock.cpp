@@ -1,6 +1,6 @@
 // Ticks since midnight come from the local time of day once, at start; from then on only the
 // monotonic clock counts, so a change of the wall clock never makes time jump.
-#include "platform/terminal/tick_clock.h"
+#include "platform/tick_clock.h"
 
 #include <ctime>
 
@@ -36,10 +36,15 @@ TickClock::TimePoint TickClock::timeOfTick(std::uint32_t tick) const {
   return start_ + offset;
 }
 
-TickClock::TimePoint TickClock::retraceAfter(TimePoint time) const {
+TickClock::TimePoint TickClock::retraceAfter(TimePoint time) const { return timeOfRetrace(retracesAt(time) + 1); }
+
+std::uint64_t TickClock::retracesAt(TimePoint time) const {
   const double elapsed = std::chrono::duration_cast<Seconds>(time - start_).count();
-  const double index = elapsed < 0 ? 1.0 : static_cast<double>(static_cast<std::uint64_t>(elapsed * retracesPerSecond)) + 1.0;
-  return start_ + std::chrono::ceil<std::chrono::nanoseconds>(Seconds(index / retracesPerSecond));
+  return elapsed <= 0 ? 0 : static_cast<std::uint64_t>(elapsed * retracesPerSecond);
+}
+
+TickClock::TimePoint TickClock::timeOfRetrace(std::uint64_t retrace) const {
+  return start_ + std::chrono::ceil<std::chrono::nanoseconds>(Seconds(static_cast<double>(retrace) / retracesPerSecond));
 }
 
 }  // namespace txr

@@ -1,4 +1,4 @@
-// The BIOS scan code and character of each key a terminal can name, plain and with Shift,
+// The BIOS scan code and character of each key a backend can name, plain and with Shift,
 // Ctrl or Alt held, as the enhanced keyboard read reports them on a US keyboard.
 #pragma once
 
@@ -8,8 +8,8 @@
 
 namespace txr {
 
-// Keys that reach the terminal as escape sequences. The keypad keys are those of the
-// application keypad with number lock off: they report their cursor functions.
+// Keys known by name rather than by the character they type. The keypad keys are those of
+// the keypad with number lock off: they report their cursor functions.
 enum class NamedKey : std::uint8_t {
   Up, Down, Right, Left, Home, End, Insert, Delete, PageUp, PageDown,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
@@ -17,6 +17,7 @@ enum class NamedKey : std::uint8_t {
   KeypadUp, KeypadDown, KeypadRight, KeypadLeft, KeypadHome, KeypadEnd, KeypadInsert, KeypadDelete,
   KeypadPageUp, KeypadPageDown, KeypadCentre, KeypadEnter, KeypadPlus, KeypadMinus, KeypadMultiply,
   KeypadDivide,
+  Enter, Escape, Tab, Backspace,
 };
 
 struct KeyModifiers {

@@ -1,6 +1,6 @@
 // The enhanced keyboard's code tables for the keys beyond the typewriter block, and the rules
 // by which Ctrl and Alt change the codes of the typewriter keys.
-#include "platform/terminal/key_codes.h"
+#include "platform/key_codes.h"
 
 #include <array>
 #include <optional>
@@ -37,9 +37,9 @@ constexpr KeyForms functionKey(std::uint16_t n) {
 }
 
 // In NamedKey order. Keypad keys with Shift give their digits, as Shift inverts number lock;
-// Alt on a keypad digit starts an Alt+keypad entry, which a terminal cannot send, so the
-// plain code stands in.
-constexpr std::array<KeyForms, 39> keyForms{
+// Alt on a keypad digit starts an Alt+keypad entry, which the backends that can see one
+// handle before this table; here the plain code stands in.
+constexpr std::array<KeyForms, 43> keyForms{
     forms(0x48E0, 0x48E0, 0x8DE0, 0x9800),  // Up
     forms(0x50E0, 0x50E0, 0x91E0, 0xA000),  // Down
     forms(0x4DE0, 0x4DE0, 0x74E0, 0x9D00),  // Right
@@ -69,6 +69,10 @@ constexpr std::array<KeyForms, 39> keyForms{
     forms(0x4A2D, 0x4A2D, 0x8E00, 0x4A00),  // KeypadMinus
     forms(0x372A, 0x372A, 0x9600, 0x3700),  // KeypadMultiply
     forms(0xE02F, 0xE02F, 0x9500, 0xA400),  // KeypadDivide
+    forms(0x1C0D, 0x1C0D, 0x1C0A, 0x1C00),  // Enter
+    forms(0x011B, 0x011B, 0x011B, 0x0100),  // Escape
+    forms(0x0F09, 0x0F00, 0x9400, 0xA500),  // Tab
+    forms(0x0E08, 0x0E08, 0x0E7F, 0x0E00),  // Backspace
 };
 
 // Ctrl with the keys of \ ] 6 and - gives the remaining control characters.

@@ -19,6 +19,9 @@ class TickClock {
   TimePoint timeOfTick(std::uint32_t tick) const;
   // The first retrace after `time`.
   TimePoint retraceAfter(TimePoint time) const;
+  // Retraces since the start (0 before the first), and the moment of retrace n.
+  std::uint64_t retracesAt(TimePoint time) const;
+  TimePoint timeOfRetrace(std::uint64_t retrace) const;
 
  private:
   TimePoint start_;
