@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "book_content_generator.h"
+#include "support/book_content_generator.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/config_file.h"
 #include "startup/reader.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "book_content_generator.h"
+#include "support/book_content_generator.h"
 #include "press/encoding/fragment_table_builder.h"
 #include "press/encoding/text_nibble_coding.h"
 #include "press/encoding/token_stream_encoder.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "book_content_generator.h"
+#include "support/book_content_generator.h"
 #include "book_file_sections.h"
-#include "loader_machine.h"
+#include "support/loader_machine.h"
 #include "press/encoding/underscore_coding.h"
 
 namespace txr {
