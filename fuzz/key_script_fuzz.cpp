@@ -18,8 +18,10 @@
 
 namespace {
 
-// Long scripts only repeat what short ones reach, slower.
+// Long scripts only repeat what short ones reach, slower; and a held right button repeats
+// every six ticks, so a long hold is as many repeated events.
 constexpr std::size_t maxActions = 300;
+constexpr std::uint32_t maxHoldTicks = 2000;
 
 void check(bool condition) {
   if (!condition) __builtin_trap();
@@ -51,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const txr::ScriptParseResult parsed =
       txr::parseInputScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!parsed.error.empty() || parsed.script.size() > maxActions) return 0;
+  for (const txr::InputAction& action : parsed.script) {
+    if (action.kind == txr::InputAction::Kind::RightHold && action.ticks > maxHoldTicks) return 0;
+  }
   txr::testing::MemoryFileSystem files;
   for (const auto& [name, bytes] : book().files) files.add(name, bytes);
   txr::HeadlessPlatform machine(files, parsed.script);
