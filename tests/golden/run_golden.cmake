@@ -1,7 +1,8 @@
 # Runs one golden screen: txrplay with the key script KEYS on a fresh copy of the book files
 # FILES (names separated by commas, from BOOK), its output compared with SCREEN. With TXR_UPDATE_GOLDEN=1 in the
 # environment the output is written to SCREEN instead, to be reviewed with git diff.
-# READ_ONLY_CONFIG puts an empty configuration file that may not be written beside the book.
+# READ_ONLY_CONFIG puts an empty configuration file that may not be written beside the book;
+# TAIL is the command line handed to the reader.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/book)
 string(REPLACE "," ";" FILES "${FILES}")
@@ -13,7 +14,7 @@ if(READ_ONLY_CONFIG)
   file(CHMOD ${WORK}/book/TXR314.CNF PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 endif()
 
-execute_process(COMMAND ${TXRPLAY} ${WORK}/book ${KEYS} --attributes --beeps
+execute_process(COMMAND ${TXRPLAY} ${WORK}/book ${KEYS} --attributes --beeps --tail "${TAIL}"
                 OUTPUT_VARIABLE shown ERROR_VARIABLE errors RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
   message(FATAL_ERROR "txrplay ended with ${result}: ${errors}")
