@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 #ifdef TXR_HAS_COMPILED_EDITION
@@ -88,7 +89,7 @@ bool loadEdition(const std::string& folder, txr::Edition& edition) {
   }
   const txr::EditionParseResult parsed = txr::parseEdition(text);
   if (!parsed.error.empty()) {
-    std::cerr << "txrplay: edition.txt:" << parsed.error << "\n";
+    std::cerr << "txrplay: " << (file ? folder + "/edition.txt" : "the edition compiled in") << ": " << parsed.error << "\n";
     return false;
   }
   edition = parsed.edition;

@@ -8,6 +8,7 @@
 
 #include "press/check/book_check.h"
 #include "press/generator/book_generator.h"
+#include "startup/edition_file.h"
 #include "support/program_files.h"
 #include "tools/press/press_test_support.h"
 
