@@ -97,8 +97,8 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   content.fontGlyphs = press::defaultBookGlyphs();
   if (spec.withPicture) {
     press::PictureImage picture;
-    picture.width = 64;
-    picture.height = 40;
+    picture.width = spec.pictureWidth;
+    picture.height = spec.pictureHeight;
     for (unsigned y = 0; y < picture.height; ++y) {
       for (unsigned x = 0; x < picture.width; ++x) picture.pixels.push_back(static_cast<std::uint8_t>((x / 4 + y) % 16));
     }
