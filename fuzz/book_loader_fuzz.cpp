@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "book/stream_cursor.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "support/loader_machine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "support/book_content_generator.h"
 
 int main(int argc, char** argv) {

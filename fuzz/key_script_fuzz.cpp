@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/reader.h"
 #include "platform/headless/headless_platform.h"
-#include "startup/reader.h"
 #include "startup/startup.h"
 #include "support/generated_book.h"
 #include "support/memory_file_system.h"
@@ -62,10 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   txr::Platform platform = machine.platform();
   auto bookData = std::make_unique<txr::BookData>();
   auto reader = std::make_unique<txr::Reader>(platform, book().edition, *bookData);
-  try {
-    txr::runReader(*reader, "");
-  } catch (const txr::InputExhausted&) {
-  }
+  txr::runReader(*reader, "");
   const txr::SettingsBlock& settings = reader->settings;
   check(settings.leftMargin <= txr::maxMargin && settings.rightMargin <= txr::maxMargin);
   check(settings.notesMode <= 2);

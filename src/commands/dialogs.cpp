@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -146,6 +146,7 @@ KeyEvent messageBox(Reader& reader, std::uint16_t row, std::uint16_t column, con
   if (withBeep) beep(reader);
   if (reader.dialogs.noWait) return KeyEvent{};
   const KeyEvent event = waitEvent(reader);
+  if (inputEnded(reader)) return event;
   restoreRegion(reader);
   return event;
 }

@@ -5,9 +5,9 @@
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
+#include "layout/margins.h"
 #include "platform/bios_keys.h"
-#include "settings/margins.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -38,6 +38,7 @@ std::optional<Margins> editMargins(Reader& reader) {
   unsigned field = 0;
   while (true) {
     const KeyEvent key = readKey(reader);
+    if (inputEnded(reader)) return std::nullopt;
     std::uint8_t& value = field == 0 ? working.left : working.right;
     switch (key.scanCode) {
       case keys::up.scanCode:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 
 namespace txr {
 

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "book/book_file_format.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "support/book_content_generator.h"
 #include "press/encoding/fragment_table_builder.h"
 #include "press/encoding/text_nibble_coding.h"
