@@ -1,8 +1,10 @@
 # Runs one golden screen: txrplay with the key script KEYS on a fresh copy of the book files
-# FILES (names separated by commas, from BOOK), its output compared with SCREEN. With TXR_UPDATE_GOLDEN=1 in the
-# environment the output is written to SCREEN instead, to be reviewed with git diff.
+# FILES (names separated by commas, from BOOK), its output compared with SCREEN. With
+# TXR_UPDATE_GOLDEN=1 in the environment the output is written to SCREEN instead, to be
+# reviewed with git diff.
 # READ_ONLY_CONFIG puts an empty configuration file that may not be written beside the book;
-# TAIL is the command line handed to the reader.
+# TAIL is the command line handed to the reader. The copy is removed after a run that passes
+# and kept beside the screen shown after one that fails.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/book)
 string(REPLACE "," ";" FILES "${FILES}")
@@ -23,6 +25,7 @@ endif()
 if("$ENV{TXR_UPDATE_GOLDEN}" STREQUAL "1")
   file(WRITE ${SCREEN} "${shown}")
   message(STATUS "wrote ${SCREEN}")
+  file(REMOVE_RECURSE ${WORK})
   return()
 endif()
 if(NOT EXISTS ${SCREEN})
@@ -35,3 +38,4 @@ if(NOT shown STREQUAL expected)
   message(FATAL_ERROR "the screen differs from ${SCREEN}:\n${difference}\n"
                       "If the change is intended: TXR_UPDATE_GOLDEN=1 ctest -L golden, then git diff tests/golden")
 endif()
+file(REMOVE_RECURSE ${WORK})
