@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "session/reader_session.h"
-#include "programs/program_files.h"
+#include "support/program_files.h"
 
 namespace txr::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/rgb_colour.h"
 #include "press/encoding/font_encoder.h"
 #include "platform/rom_font.h"
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "programs/screen_texts.h"
 #include "programs/window/virtual_display.h"
 #include "programs/window/window_reader.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "book/book_loader.h"
-#include "memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "press/encoding/book_encoder.h"
 
 namespace txr::testing {

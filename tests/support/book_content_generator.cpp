@@ -1,5 +1,5 @@
 // The random book content generator.
-#include "book_content_generator.h"
+#include "support/book_content_generator.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "programs/program_files.h"
+#include "support/program_files.h"
 
 #include <cstdlib>
 #include <fstream>

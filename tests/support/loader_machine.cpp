@@ -1,5 +1,5 @@
 // Running the loader against in-memory book files.
-#include "loader_machine.h"
+#include "support/loader_machine.h"
 
 namespace txr::testing {
 

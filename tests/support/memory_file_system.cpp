@@ -1,5 +1,5 @@
 // The in-memory DOS file calls.
-#include "memory_file_system.h"
+#include "support/memory_file_system.h"
 
 #include <algorithm>
 
