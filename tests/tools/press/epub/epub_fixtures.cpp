@@ -3,7 +3,11 @@
 
 #include <png.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+
+#include <jpeglib.h>
 
 #include "tools/press/press_test_support.h"
 
@@ -50,9 +54,44 @@ std::string sourceBody(const EpubImport& import) {
   return body == std::string::npos ? text : text.substr(body + 2);
 }
 
-std::string pngImage(unsigned width, unsigned height) {
+namespace {
+
+std::vector<std::uint8_t> halvedGreys(unsigned width, unsigned height) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % width < width / 2 ? 230 : 20;
+  return pixels;
+}
+
+}  // namespace
+
+std::string jpegImage(unsigned width, unsigned height) {
+  std::vector<std::uint8_t> pixels = halvedGreys(width, height);
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < height) {
+    JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.next_scanline) * width;
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string pngImage(unsigned width, unsigned height) {
+  std::vector<std::uint8_t> pixels = halvedGreys(width, height);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = width;

@@ -28,7 +28,8 @@ ImportedEpub importEntries(const std::vector<ZipEntry>& entries, EpubOptions opt
 // The book source an EPUB became, from its first line after the header.
 std::string sourceBody(const EpubImport& import);
 
-// A grey PNG of that size, light in its left half and dark in its right.
+// A grey PNG, or a JPEG, of that size, light in its left half and dark in its right.
 std::string pngImage(unsigned width, unsigned height);
+std::string jpegImage(unsigned width, unsigned height);
 
 }  // namespace txr::press::testing

@@ -52,7 +52,11 @@ TEST(EpubPackage, TheSpineOrdersTheTextAndTheNcxNamesItsChapters) {
 }
 
 TEST(EpubPackage, TheCoverBecomesATitlePictureWithinItsLimits) {
-  for (const auto& book : {fixtureBook("italics.xhtml", {{"OEBPS/cover.png", pngImage(1600, 2400)}}), epub2Book()}) {
+  std::string opf = fixture("package.opf");
+  opf.replace(opf.find("cover.png\" media-type=\"image/png\""), 33, "cover.jpg\" media-type=\"image/jpeg\"");
+  const auto jpegBook = withEntry(fixtureBook("italics.xhtml", {{"OEBPS/cover.jpg", jpegImage(1600, 2400)}}),
+                                  {"OEBPS/package.opf", opf});
+  for (const auto& book : {fixtureBook("italics.xhtml", {{"OEBPS/cover.png", pngImage(1600, 2400)}}), epub2Book(), jpegBook}) {
     const ImportedEpub epub = importEntries(book);
     ASSERT_TRUE(epub.import.cover);
     const PictureImage& cover = *epub.import.cover;
