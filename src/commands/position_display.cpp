@@ -2,6 +2,7 @@
 // the width it takes; the key that closes it runs as a command unless it is Escape or W.
 #include "commands/position_display.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
