@@ -1,10 +1,13 @@
-// The dispatcher's state: the reader's mode, a command waiting to run, the title stage, and
-// the two remembered positions behind Tab; and the input layer's mouse-hold state.
+// The dispatcher's state: the reader's mode, a command waiting to run, the title stage, the
+// two remembered positions behind Tab, the line editor and the last find; and the input
+// layer's mouse-hold state.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "commands/line_editor.h"
+#include "commands/word_search.h"
 #include "layout/format_state.h"
 
 namespace txr {
@@ -36,6 +39,8 @@ struct CommandState {
   std::uint8_t pendingCommand = 0;
   std::uint8_t titleStage = 1;
   PositionMemory positions{};
+  LineEditorState editor{};
+  FindState find{};
   std::uint8_t exitCode = 0;
 };
 

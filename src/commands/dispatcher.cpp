@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "commands/find_command.h"
+#include "commands/goto_menu.h"
 #include "commands/input.h"
 #include "commands/picture_command.h"
 #include "commands/position_memory.h"
@@ -42,12 +44,12 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x30 B: bookmark menu
     beepCommand,       // 0x39 Space: automatic scrolling
     beepCommand,       // 0x11 W: position line
-    beepCommand,       // 0x1E A: find again
-    beepCommand,       // 0x21 F: find
-    beepCommand,       // 0x4D Right: go-to menu
-    beepCommand,       // 0x4B Left: go-to menu
+    findAgain,         // 0x1E A
+    findWord,          // 0x21 F
+    goToCommand,       // 0x4D Right
+    goToCommand,       // 0x4B Left
     beepCommand,       // 0x2B \: bookmark picker
-    beepCommand,       // 0x22 G: go-to menu
+    goToCommand,       // 0x22 G
     chapterEnd,        // 0x4F End
     chapterStart,      // 0x47 Home
     lineBack,          // 0x48 Up
@@ -86,14 +88,6 @@ CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
 }
 
 }  // namespace
-
-CommandHandler lookupKey(const KeyTable& table, std::uint8_t scanCode) {
-  const std::size_t count = table.scanCodes.size();
-  for (std::size_t p = 0; p < count; ++p) {
-    if (table.scanCodes[p] == scanCode) return table.handlers[count - 1 - p];
-  }
-  return table.handlers[0];
-}
 
 const KeyTable& mainKeyTable() { return mainTable; }
 
