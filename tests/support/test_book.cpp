@@ -67,8 +67,10 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   while (checkpointTokens_.size() < checkpointCount) checkpointTokens_.push_back(checkpointTokens_.back());
   streamTexts_.push_back(std::string(1, '\xC4'));
 
+  std::vector<std::string> storedTexts = streamTexts_;
+  storedTexts.insert(storedTexts.end(), spec.afterEndCode.begin(), spec.afterEndCode.end());
   std::map<std::string, unsigned> frequency;
-  for (const std::string& text : streamTexts_) ++frequency[text];
+  for (const std::string& text : storedTexts) ++frequency[text];
   std::vector<std::string> common;
   for (const auto& [text, count] : frequency) {
     if (count > 1) common.push_back(text);
@@ -84,7 +86,7 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
       tokenOf[common[next]] = Token{wordClass, static_cast<std::uint32_t>(value)};
     }
   }
-  for (const std::string& text : streamTexts_) {
+  for (const std::string& text : storedTexts) {
     const auto known = tokenOf.find(text);
     if (known != tokenOf.end()) {
       content.tokens.push_back(known->second);
@@ -115,7 +117,8 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   std::string editionText = "title \"Test Book\"\nauthor \"Test Author\"\nyear \"2026\"\n";
   editionText += "notice \"The end of the test book.\"\nnotice \"Thank you for reading.\"\nnotice \"Goodbye.\"\n";
   for (std::size_t i = 0; i < spec.chapters.size(); ++i) {
-    editionText += "chapter " + std::to_string(chapterCheckpoints[i]) + " " + quoted(spec.chapters[i].title) + "\n";
+    const std::string& title = spec.chapters[i].title;
+    editionText += "chapter " + std::to_string(chapterCheckpoints[i]) + (title.empty() ? "" : " " + quoted(title)) + "\n";
   }
   editionText += "end 35\n";
   std::ofstream(folder_.file("edition.txt")) << editionText;

@@ -17,7 +17,7 @@ using TokenList = std::vector<std::string>;
 inline constexpr const char* checkpointMarker = "@";
 
 struct TestChapter {
-  std::string title;
+  std::string title;  // empty: a chapter without a title
   TokenList tokens;
 };
 
@@ -25,6 +25,9 @@ struct TestBookSpec {
   TokenList helpPage;  // empty: 25 rows of "Help row N."
   std::vector<TestChapter> chapters;
   bool withPicture = false;
+  // Tokens the stream holds after the end code, as in a hand-made book: their words are in
+  // the word list, but the text never reaches them.
+  TokenList afterEndCode{};
 };
 
 // The default help page: 25 rows, the first word of which occurs nowhere else.
