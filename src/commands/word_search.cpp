@@ -82,10 +82,15 @@ std::optional<std::uint32_t> scanForMatch(StreamCursor& cursor, const BookData& 
     }
     return std::nullopt;
   }
+  // Most tokens are of a class no entry has, and need no comparison.
+  unsigned classes = 0;
+  for (unsigned i = 0; i < matches.count; ++i) classes |= 1U << matches.entries[i].wordClass;
   while (tokenNumber < endCodeToken) {
     const Token token = decodeNextToken(cursor, book);
     ++tokenNumber;
-    if (isMatch(matches, token) && tokenNumber < endCodeToken) return tokenNumber;
+    if ((classes >> token.wordClass & 1U) != 0 && isMatch(matches, token) && tokenNumber < endCodeToken) {
+      return tokenNumber;
+    }
   }
   return std::nullopt;
 }
