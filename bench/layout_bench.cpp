@@ -21,6 +21,7 @@
 #include "press/check/reader_session.h"
 #include "press/generator/book_generator.h"
 #include "press/source/book_source.h"
+#include "startup/edition_file.h"
 
 namespace {
 

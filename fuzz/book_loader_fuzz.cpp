@@ -3,20 +3,14 @@
 // Input: two little-endian 32-bit sizes (book file, picture file), then the book file, the
 // picture file, and the rest as the stream file; a picture size of 0xFFFFFFFF means none.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "book/stream_cursor.h"
+#include "core/little_endian.h"
 #include "loader_machine.h"
 
 namespace {
-
-std::uint32_t sizeAt(const std::uint8_t* data) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, data, 4);
-  return value;
-}
 
 // Decodes from checkpoint `index` to the end code, reading every word's text.
 void readFrom(const txr::BookData& book, unsigned index, std::uint32_t endMarkerOnce) {
@@ -37,8 +31,8 @@ void readFrom(const txr::BookData& book, unsigned index, std::uint32_t endMarker
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
-  const std::uint32_t bookSize = sizeAt(data);
-  const std::uint32_t pictureSize = sizeAt(data + 4);
+  const std::uint32_t bookSize = txr::readLe32(data);
+  const std::uint32_t pictureSize = txr::readLe32(data + 4);
   const std::size_t rest = size - 8;
   const bool hasPicture = pictureSize != 0xFFFFFFFF;
   if (bookSize > rest || (hasPicture && pictureSize > rest - bookSize)) return 0;

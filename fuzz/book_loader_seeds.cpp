@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book_content_generator.h"
+#include "core/little_endian.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -23,11 +24,8 @@ int main(int argc, char** argv) {
     }
     const auto& book = *encoded.book;
     std::vector<std::uint8_t> input;
-    auto putSize = [&](std::uint32_t value) {
-      for (int i = 0; i < 4; ++i) input.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    putSize(static_cast<std::uint32_t>(book.bookFile.size()));
-    putSize(book.pictureFile.empty() ? 0xFFFFFFFF : static_cast<std::uint32_t>(book.pictureFile.size()));
+    txr::appendLe32(input, static_cast<std::uint32_t>(book.bookFile.size()));
+    txr::appendLe32(input, book.pictureFile.empty() ? 0xFFFFFFFF : static_cast<std::uint32_t>(book.pictureFile.size()));
     input.insert(input.end(), book.bookFile.begin(), book.bookFile.end());
     input.insert(input.end(), book.pictureFile.begin(), book.pictureFile.end());
     input.insert(input.end(), book.streamFile.begin(), book.streamFile.end());

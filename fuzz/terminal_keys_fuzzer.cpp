@@ -22,8 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoder.finish(out);
   if (decoder.holding()) std::abort();
   for (const txr::TerminalInput& input : out) {
-    const bool mouse = input.kind != txr::TerminalInput::Kind::Key;
-    if (mouse && input.key != txr::KeyEvent{}) std::abort();
+    const bool key = input.kind == txr::TerminalInput::Kind::Key;
+    const bool reply = input.kind == txr::TerminalInput::Kind::Reply;
+    if (!key && input.key != txr::KeyEvent{}) std::abort();
+    // A reply is a whole sequence from its Escape; nothing else carries one.
+    if (reply != !input.reply.empty() || (reply && input.reply[0] != '\x1b')) std::abort();
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 # The Debian packages the build, the tests and the reader need; sourced by the top-level
 # scripts. As root the missing ones are installed; otherwise the one command needed is shown.
 txr_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-  libbenchmark-dev unifont libvterm-dev libncurses-dev libpng-dev tmux xz-utils gzip less)
+  libbenchmark-dev unifont libvterm-dev libncurses-dev libpng-dev liblzma-dev pkg-config
+  libchafa-dev libglib2.0-dev libsixel-dev tmux xz-utils gzip less)
 
 ensure_packages() {
   local missing=()

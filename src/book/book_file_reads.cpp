@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "book/book_file_format.h"
+#include "core/little_endian.h"
+
 namespace txr {
 
 std::optional<std::size_t> readExact(FileSystem& files, FileHandle handle, std::span<std::uint8_t> into) {
@@ -47,15 +50,11 @@ bool readStreamFile(FileSystem& files, FileHandle handle, BookData& book) {
     if (more && *more > 0) return false;
   }
   // A last partial word is completed with zero bytes.
-  const std::size_t wordCount = (total + 3) / 4;
+  const std::size_t wordCount = (total + streamWordBytes - 1) / streamWordBytes;
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(total),
-            buffer.begin() + static_cast<std::ptrdiff_t>(wordCount * 4), std::uint8_t{0});
+            buffer.begin() + static_cast<std::ptrdiff_t>(wordCount * streamWordBytes), std::uint8_t{0});
   if constexpr (std::endian::native == std::endian::big) {
-    for (std::size_t i = 0; i < wordCount; ++i) {
-      const std::uint8_t* bytes = &buffer[i * 4];
-      book.stream[i] = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                       std::uint32_t{bytes[3]} << 24;
-    }
+    for (std::size_t i = 0; i < wordCount; ++i) book.stream[i] = readLe32(&buffer[i * streamWordBytes]);
   }
   book.streamWordCount = static_cast<std::uint32_t>(wordCount);
   return true;

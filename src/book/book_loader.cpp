@@ -5,18 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "book/book_file_format.h"
 #include "book/book_file_reads.h"
 #include "book/book_validation.h"
 #include "book/packed_text.h"
 #include "book/screen_font.h"
 #include "book/title_picture.h"
+#include "core/little_endian.h"
 
 namespace txr {
 namespace {
-
-constexpr std::uint32_t fragmentScratchOffset = 3072;
-constexpr std::uint32_t fragmentBytesCapacity = 62464;
-constexpr std::size_t checkpointRecordBytes = 7;
 
 // The file name lives once, in the open-failure message; its extension's first letter picks
 // the file.
@@ -24,12 +22,6 @@ std::string bookFileName(char extensionLetter) {
   std::string name = "TXR314.DCO";
   name[7] = extensionLetter;
   return name;
-}
-
-std::uint16_t le16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-std::uint32_t le32(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-         std::uint32_t{bytes[3]} << 24;
 }
 
 // Reads of sections that must be whole: a short count means the file is shorter than its
@@ -59,17 +51,13 @@ bool loadPicture(FileSystem& files, BookData& book, BookFiles& handles) {
   const DosResult<FileHandle> opened = files.open(bookFileName('P'), OpenAccess::Read);
   if (!opened.ok()) return true;
   handles.pictureHandle = opened.value;
-  std::array<std::uint8_t, 34> headerBytes{};
-  const auto sizeCount = readExact(files, opened.value, std::span(headerBytes).first(4));
-  const auto codeCount = readExact(files, opened.value, std::span(headerBytes).subspan(4));
+  std::array<std::uint8_t, pictureHeaderBytes> headerBytes{};
+  const auto sizeCount = readExact(files, opened.value, std::span(headerBytes).first(pictureSizeBytes));
+  const auto codeCount = readExact(files, opened.value, std::span(headerBytes).subspan(pictureSizeBytes));
   const std::span<std::uint8_t> packed = streamBufferBytes(book).first(picturePackedBytes);
   const auto packedCount = readLarge(files, opened.value, packed);
   if (!sizeCount || !codeCount || !packedCount) return false;
-  PictureHeader header;
-  header.width = le16(&headerBytes[0]);
-  header.height = le16(&headerBytes[2]);
-  std::copy_n(headerBytes.begin() + 4, header.codeValues.size(), header.codeValues.begin());
-  header.runMask = le32(&headerBytes[30]);
+  const PictureHeader header = readPictureHeader(headerBytes);
   // A file too short for its header, or a header outside the format, is no picture.
   if (*sizeCount + *codeCount != headerBytes.size() || !decodePicture(header, packed.first(*packedCount), book.picture)) {
     closeHandle(files, handles.pictureHandle);
@@ -81,23 +69,20 @@ bool loadPicture(FileSystem& files, BookData& book, BookFiles& handles) {
 bool loadWordList(FileSystem& files, FileHandle handle, BookData& book) {
   SectionReader section(files, handle);
   const std::span<std::uint8_t> scratch = streamBufferBytes(book);
-  std::array<std::uint8_t, 4 * wordClassCount> classBytes{};
-  if (!section.read(std::span(classBytes).first(2)) || le16(classBytes.data()) != wordClassCount) return false;
+  std::array<std::uint8_t, classBaseBytes * wordClassCount> classBytes{};
+  if (!section.read(std::span(classBytes).first(sizeFieldBytes)) || readLe16(classBytes.data()) != wordClassCount) {
+    return false;
+  }
   if (!section.read(classBytes)) return false;
-  for (unsigned c = 0; c < wordClassCount; ++c) book.classBase[c] = le32(&classBytes[4 * c]);
+  for (unsigned c = 0; c < wordClassCount; ++c) book.classBase[c] = readLe32(&classBytes[classBaseBytes * c]);
 
-  std::array<std::uint8_t, 4 + checkpointRecordBytes * checkpointCount + 4 * (checkpointCount + 1)> tableBytes{};
-  if (!section.read(tableBytes)) return false;
-  const std::uint16_t wordEndCount = le16(&tableBytes[0]);
-  const std::uint16_t lengthBytes = le16(&tableBytes[2]);
+  std::array<std::uint8_t, wordListHeaderBytes> headerBytes{};
+  if (!section.read(headerBytes)) return false;
+  const WordListHeader header = readWordListHeader(headerBytes);
+  const std::uint16_t wordEndCount = header.wordEndCount;
+  const std::uint16_t lengthBytes = header.lengthBytes;
   if (wordEndCount == 0 || wordEndCount > wordEndCapacity) return false;
-  for (unsigned i = 0; i < checkpointCount; ++i) {
-    const std::uint8_t* record = &tableBytes[4 + checkpointRecordBytes * i];
-    book.checkpoints.records[i] = CheckpointRecord{le32(record), record[4], le16(record + 5)};
-  }
-  for (unsigned i = 0; i <= checkpointCount; ++i) {
-    book.checkpoints.tokens[i] = le32(&tableBytes[4 + checkpointRecordBytes * checkpointCount + 4 * i]);
-  }
+  book.checkpoints = header.checkpoints;
   book.classBase[wordClassCount] = wordEndCount;
   if (!classBasesValid(book.classBase) || !checkpointTableValid(book.checkpoints)) return false;
 
@@ -107,18 +92,17 @@ bool loadWordList(FileSystem& files, FileHandle handle, BookData& book) {
     return false;
   }
 
-  std::array<std::uint8_t, 4> sizeBytes{};
+  std::array<std::uint8_t, wordTextSizesBytes> sizeBytes{};
   if (!section.read(sizeBytes)) return false;
-  const std::uint16_t textBytes = le16(&sizeBytes[0]);
-  const std::uint16_t fragmentBytes = le16(&sizeBytes[2]);
+  const auto [textBytes, fragmentBytes] = readWordTextSizes(sizeBytes);
   if (fragmentBytes > fragmentBytesCapacity) return false;
   FragmentTable fragments;
-  const auto packedFragments = scratch.subspan(fragmentScratchOffset, fragmentBytes);
+  const auto packedFragments = scratch.subspan(fragmentTableBytes, fragmentBytes);
   if (!section.read(packedFragments) || !decodeFragmentTable(packedFragments, fragments)) return false;
 
   const auto packedTexts = std::span(book.words.pool).first(textBytes);
   if (!section.read(packedTexts)) return false;
-  const auto decodedTexts = scratch.subspan(fragmentScratchOffset, decodedTextsCapacity);
+  const auto decodedTexts = scratch.subspan(fragmentTableBytes, decodedTextsCapacity);
   const auto decodedCount = decodeWordTexts(packedTexts, fragments, decodedTexts);
   return decodedCount && restoreLetters(book.classBase, decodedTexts.first(*decodedCount), book.words);
 }

@@ -18,8 +18,10 @@ extern const std::array<std::uint8_t, frequencyAlphabetSize> frequencyAlphabet;
 
 inline constexpr std::size_t fragmentCount = 256;
 inline constexpr std::size_t fragmentMaxLength = 11;
-// Bytes the decoded texts may fill: the stream buffer less the fragment table's 3,072 bytes.
-inline constexpr std::uint32_t decodedTextsCapacity = streamBufferCapacity - 3072;
+// The unpacked fragment table at the start of the stream buffer: 256 lengths and 256 slots.
+inline constexpr std::uint32_t fragmentTableBytes = fragmentCount * (1 + fragmentMaxLength);
+// Bytes the decoded texts may fill: the stream buffer behind the fragment table.
+inline constexpr std::uint32_t decodedTextsCapacity = streamBufferCapacity - fragmentTableBytes;
 
 struct FragmentTable {
   std::array<std::uint8_t, fragmentCount> lengths{};

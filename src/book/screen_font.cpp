@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "book/book_file_format.h"
 #include "book/book_file_reads.h"
+#include "core/little_endian.h"
 #include "platform/video_bios.h"
 
 namespace txr {
@@ -65,9 +67,9 @@ void buildScreenFont(std::span<const std::uint8_t> codeBytes, std::array<std::ui
 }
 
 void loadScreenFont(FileSystem& files, FileHandle bookHandle, VideoHardware& video, BookData& book) {
-  std::array<std::uint8_t, 2> countBytes{};
+  std::array<std::uint8_t, sizeFieldBytes> countBytes{};
   const std::size_t countRead = readExact(files, bookHandle, countBytes).value_or(0);
-  const std::size_t count = countRead == 2 ? countBytes[0] | countBytes[1] << 8 : 0;
+  const std::size_t count = countRead == countBytes.size() ? readLe16(countBytes.data()) : 0;
   const std::span<std::uint8_t> codeBytes = streamBufferBytes(book).first(count);
   const std::size_t read = readExact(files, bookHandle, codeBytes).value_or(0);
   buildScreenFont(codeBytes.first(read), book.font);

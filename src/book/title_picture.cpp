@@ -60,9 +60,13 @@ class PixelDecoder {
 
 std::uint16_t pictureBytesPerRow(std::uint16_t width) { return static_cast<std::uint16_t>((width + 7) / 8); }
 
+std::uint32_t picturePlanesBytes(std::uint16_t width, std::uint16_t height) {
+  return 4U * pictureBytesPerRow(width) * height;
+}
+
 bool pictureHeaderValid(const PictureHeader& header) {
   if (header.width == 0 || header.width > pictureMaxWidth || header.height > pictureMaxHeight) return false;
-  return 4U * pictureBytesPerRow(header.width) * header.height <= picturePlanesCapacity;
+  return picturePlanesBytes(header.width, header.height) <= picturePlanesCapacity;
 }
 
 bool decodePicture(const PictureHeader& header, std::span<const std::uint8_t> packed, TitlePicture& picture) {

@@ -5,7 +5,7 @@
 
 #include "platform/terminal/terminal_platform.h"
 #include "programs/compiled_edition.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   const txr::EditionParseResult edition = txr::parseEdition(txr::compiledEditionText);
   if (!edition.error.empty()) {
-    std::fprintf(stderr, "txr314: the edition compiled in is damaged (line %s)\n", edition.error.c_str());
+    std::fprintf(stderr, "txr314: the edition compiled in is damaged: %s\n", edition.error.c_str());
     return 2;
   }
   auto book = std::make_unique<txr::BookData>();

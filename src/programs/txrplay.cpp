@@ -1,16 +1,20 @@
 // txrplay: runs the reader on the headless backend in a book folder with a key script, and
-// prints the displayed screen when the script ends or the reader exits.
+// prints the displayed screen when the script ends or the reader exits; the graphics screen,
+// when the picture is shown, can go to a PGM file.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/graphics_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 #ifdef TXR_HAS_COMPILED_EDITION
@@ -20,13 +24,14 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: txrplay DIR [SCRIPT] [--attributes] [--beeps] [--every] [--tail TEXT]\n"
+    "usage: txrplay DIR [SCRIPT] [--attributes] [--beeps] [--every] [--picture FILE.pgm] [--tail TEXT]\n"
     "Runs the reader in the book folder DIR with the key script from SCRIPT (or standard\n"
     "input) and prints the screen when the script ends.\n"
     "  --attributes  also print 25 lines of 160 hexadecimal digits, the cells' attributes\n"
     "  --beeps       print a last line 'beeps: N'\n"
     "  --every       print the screen and a line 'cursor: ...' (its place and shape, or\n"
     "                hidden) after every scripted action\n"
+    "  --picture F   write the 640 x 480 screen to the PGM file F whenever the picture is shown\n"
     "  --tail TEXT   the command line handed to the reader (for example \"/m\")\n";
 
 struct Options {
@@ -35,6 +40,7 @@ struct Options {
   bool attributes = false;
   bool beeps = false;
   bool every = false;
+  std::string pictureFile;
   std::string tail;
 };
 
@@ -48,6 +54,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
       options.beeps = true;
     } else if (argument == "--every") {
       options.every = true;
+    } else if (argument == "--picture" && i + 1 < argc) {
+      options.pictureFile = argv[++i];
     } else if (argument == "--tail" && i + 1 < argc) {
       options.tail = argv[++i];
     } else if (argument == "--help" || argument == "-h") {
@@ -89,7 +97,7 @@ bool loadEdition(const std::string& folder, txr::Edition& edition) {
   }
   const txr::EditionParseResult parsed = txr::parseEdition(text);
   if (!parsed.error.empty()) {
-    std::cerr << "txrplay: edition.txt:" << parsed.error << "\n";
+    std::cerr << "txrplay: " << (file ? folder + "/edition.txt" : "the edition compiled in") << ": " << parsed.error << "\n";
     return false;
   }
   edition = parsed.edition;
@@ -104,6 +112,29 @@ void printScreen(const txr::HeadlessPlatform& machine, const Options& options) {
   if (options.beeps) std::cout << "beeps: " << machine.beepCount() << "\n";
   if (options.every) std::cout << txr::cursorLine(machine.video()) << "\n";
 }
+
+// Writes the graphics screen once for each time the picture is put up (each mode set).
+class PictureRecorder {
+ public:
+  explicit PictureRecorder(std::string path) : path_(std::move(path)) {}
+
+  void look(const txr::VideoHardware& video) {
+    if (path_.empty() || video.mode != txr::VideoMode::Graphics640x480 || video.generation == written_) return;
+    written_ = video.generation;
+    std::ofstream file(path_, std::ios::binary | std::ios::trunc);
+    file << txr::pgmFile(txr::graphicsScreenImage(video));
+    if (!file) {
+      std::cerr << "txrplay: cannot write " << path_ << "\n";
+      failed_ = true;
+    }
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::string path_;
+  std::optional<std::uint32_t> written_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -131,12 +162,14 @@ int main(int argc, char** argv) {
   auto book = std::make_unique<txr::BookData>();
   txr::HeadlessPlatform machine(options.folder, script.script);
   unsigned action = 0;
-  if (options.every) {
-    machine.setAfterEachAction([&machine, &options, &action] {
-      std::cout << "== after action " << ++action << " ==\n";
-      printScreen(machine, options);
-    });
-  }
+  PictureRecorder picture(options.pictureFile);
+  // The reader comes back for the next action while the picture is up, waiting for a key.
+  machine.setAfterEachAction([&machine, &options, &action, &picture] {
+    picture.look(machine.video());
+    if (!options.every) return;
+    std::cout << "== after action " << ++action << " ==\n";
+    printScreen(machine, options);
+  });
   txr::Platform platform = machine.platform();
   auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);
   int exitCode = 0;
@@ -145,7 +178,8 @@ int main(int argc, char** argv) {
   } catch (const txr::InputExhausted&) {
     exitCode = 0;
   }
+  picture.look(machine.video());
   if (options.every) std::cout << "== end ==\n";
   printScreen(machine, options);
-  return exitCode;
+  return picture.failed() ? 2 : exitCode;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/little_endian.h"
+
 namespace txr {
 namespace {
 
@@ -14,8 +16,6 @@ std::uint16_t recordOffset(const BookmarkList& list, unsigned index) {
   }
   return offset;
 }
-
-std::uint16_t readWord(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 }  // namespace
 
@@ -39,10 +39,9 @@ BookmarkRecord bookmarkAt(const BookmarkList& list, unsigned index) {
   const std::span<const std::uint8_t> bytes = bookmarkBytes(list, index);
   BookmarkRecord record;
   if (bytes.size() < bookmarkBodyBytes) return record;
-  record.lineStart.tokenNumber = static_cast<std::uint32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16)) |
-                                 (static_cast<std::uint32_t>(bytes[3]) << 24);
+  record.lineStart.tokenNumber = readLe32(&bytes[0]);
   record.lineStart.charsRemaining = bytes[4];
-  record.lineStart.formatState = readWord(&bytes[5]);
+  record.lineStart.formatState = readLe16(&bytes[5]);
   record.notesMode = bytes[7];
   record.leftMargin = bytes[8];
   record.rightMargin = bytes[9];

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "commands/input.h"
+#include "core/little_endian.h"
 #include "settings/palette_roles.h"
 #include "startup/reader.h"
 
@@ -64,7 +65,7 @@ void applySettingsRecord(Reader& reader, const std::array<std::uint8_t, settings
   SettingsBlock& settings = reader.settings;
   settings.leftMargin = clamped(bytes[0], maxMargin);
   settings.rightMargin = clamped(bytes[1], maxMargin);
-  const auto speed = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+  const std::uint16_t speed = readLe16(&bytes[2]);
   settings.scrollSpeed = std::min<std::uint16_t>(speed, maxScrollSpeed);
   settings.notesMode = clamped(bytes[4], maxNotesMode);
   for (std::size_t i = 0; i < settings.palette.registers.size(); ++i) {
@@ -82,7 +83,7 @@ bool readBookmarkRecord(Reader& reader, RecordReader& records) {
   if (records.read(std::span(body).first(bookmarkBodyBytes)) < bookmarkBodyBytes) return false;
   const std::uint8_t labelLength = body[11];
   if (records.read(std::span(body).subspan(bookmarkBodyBytes, labelLength)) < labelLength) return false;
-  const auto formatState = static_cast<FormatState>(body[5] | (body[6] << 8));
+  const FormatState formatState = readLe16(&body[5]);
   if (labelLength > maxLabelLength || (formatState & bitsNeverSet) != 0) return true;
   body[7] = clamped(body[7], maxNotesMode);
   body[8] = clamped(body[8], maxMargin);
@@ -96,8 +97,7 @@ void settingsBytesOf(const SettingsBlock& settings, std::array<std::uint8_t, set
   record[0] = settingsTag;
   record[1] = settings.leftMargin;
   record[2] = settings.rightMargin;
-  record[3] = static_cast<std::uint8_t>(settings.scrollSpeed & 0xFF);
-  record[4] = static_cast<std::uint8_t>(settings.scrollSpeed >> 8);
+  writeLe16(&record[3], settings.scrollSpeed);
   record[5] = settings.notesMode;
   for (std::size_t i = 0; i < settings.palette.registers.size(); ++i) {
     const DacColour& colour = settings.palette.registers[i];

@@ -1,25 +1,28 @@
-// The edition texts compiled into a reader build: the title screen's title, author and year,
-// the closing notice, and the chapter index (boundaries and titles).
+// The edition texts a reader presents: the title screen's title, author and year, the
+// closing notice, and the chapter index (boundaries and titles), in character codes padded
+// to their widths.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace txr {
 
+inline constexpr unsigned titleWidth = 10;
+inline constexpr unsigned authorWidth = 16;
+inline constexpr unsigned yearWidth = 4;
+inline constexpr std::array<unsigned, 3> noticeWidths{68, 77, 28};
 inline constexpr unsigned maxChapters = 34;
 inline constexpr unsigned chapterTitleLength = 29;
 inline constexpr std::uint8_t endOfBookBoundary = 35;  // the 36th token number of the checkpoints
 
 struct Edition {
-  std::array<std::uint8_t, 10> title{};
-  std::array<std::uint8_t, 16> author{};
-  std::array<std::uint8_t, 4> year{};
-  std::array<std::uint8_t, 68> noticeLine1{};
-  std::array<std::uint8_t, 77> noticeLine2{};
-  std::array<std::uint8_t, 28> noticeLine3{};
+  std::array<std::uint8_t, titleWidth> title{};
+  std::array<std::uint8_t, authorWidth> author{};
+  std::array<std::uint8_t, yearWidth> year{};
+  std::array<std::uint8_t, noticeWidths[0]> noticeLine1{};
+  std::array<std::uint8_t, noticeWidths[1]> noticeLine2{};
+  std::array<std::uint8_t, noticeWidths[2]> noticeLine3{};
   std::uint8_t chapterCount = 0;
   // Entry k < chapterCount: checkpoint of chapter k + 1's first line; entry chapterCount:
   // endOfBookBoundary.
@@ -28,13 +31,5 @@ struct Edition {
   std::array<std::array<std::uint8_t, chapterTitleLength>, maxChapters> titles{};
   std::array<std::uint8_t, maxChapters> titleLengths{};
 };
-
-struct EditionParseResult {
-  Edition edition{};
-  std::string error;  // "LINE: what is wrong", empty on success
-};
-
-// Reads the edition file the press writes beside the book files.
-EditionParseResult parseEdition(std::string_view text);
 
 }  // namespace txr

@@ -7,7 +7,9 @@
 #include <functional>
 #include <random>
 
+#include "book/book_file_format.h"
 #include "book_content_generator.h"
+#include "core/little_endian.h"
 #include "press/encoding/fragment_table_builder.h"
 #include "press/encoding/text_nibble_coding.h"
 #include "press/encoding/token_stream_encoder.h"
@@ -111,8 +113,9 @@ TEST(BookEncoder, TokenCostsAndCheckpointRecordsMatchTheDecoder) {
   const press::EncodeResult encoded = press::encodeBook(content);
   ASSERT_TRUE(encoded.book);
   auto book = std::make_unique<BookData>();
-  std::copy(encoded.book->streamFile.begin(), encoded.book->streamFile.end(), reinterpret_cast<std::uint8_t*>(book->stream.data()));
-  book->streamWordCount = static_cast<std::uint32_t>(encoded.book->streamFile.size() / 4);
+  const press::Bytes& streamFile = encoded.book->streamFile;
+  book->streamWordCount = static_cast<std::uint32_t>(streamFile.size() / streamWordBytes);
+  for (std::uint32_t w = 0; w < book->streamWordCount; ++w) book->stream[w] = readLe32(&streamFile[w * streamWordBytes]);
   StreamCursor cursor;
   startStream(cursor, *book, 32);
   std::uint64_t bits = 0;

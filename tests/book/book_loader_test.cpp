@@ -7,16 +7,15 @@
 #include <functional>
 #include <memory>
 
+#include "book/book_file_format.h"
 #include "book_content_generator.h"
-#include "book_file_sections.h"
 #include "loader_machine.h"
 #include "press/encoding/underscore_coding.h"
 
 namespace txr {
 namespace {
 
-using testing::BookFileSections;
-using testing::Bytes;
+using press::Bytes;
 using testing::LoaderMachine;
 
 struct LoaderTest : ::testing::Test {
@@ -57,12 +56,15 @@ TEST_F(LoaderTest, ABookLoadsWithoutItsPictureAndLeavesTheCursorAtTheFirstBit) {
 }
 
 TEST_F(LoaderTest, APictureTooShortForItsHeaderOrOutsideTheFormatIsNoPicture) {
-  machine.files.add("TXR314.PCO", Bytes(encoded.pictureFile.begin(), encoded.pictureFile.begin() + 20));
+  machine.files.add("TXR314.PCO", Bytes(encoded.pictureFile.begin(), encoded.pictureFile.begin() + pictureHeaderBytes - 1));
   ASSERT_EQ(load(), LoadFailure::None);
   EXPECT_FALSE(book->picture.present);
-  Bytes wide = encoded.pictureFile;
-  wide[0] = 0x81;  // 641 pixels
-  wide[1] = 0x02;
+  const std::span<const std::uint8_t> picture(encoded.pictureFile);
+  PictureHeader header = readPictureHeader(picture.first<pictureHeaderBytes>());
+  header.width = 641;
+  Bytes wide;
+  appendPictureHeader(wide, header);
+  wide.insert(wide.end(), picture.begin() + pictureHeaderBytes, picture.end());
   machine.files.add("TXR314.PCO", wide);
   ASSERT_EQ(load(), LoadFailure::None);
   EXPECT_FALSE(book->picture.present);
@@ -112,11 +114,11 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
       {"six classes", [](auto& s, auto&, auto&) { s.classCount = 6; }},
       {"class 0 not at word 1", [](auto& s, auto&, auto&) { s.classBase[0] = 0; }},
       {"class bases descending", [](auto& s, auto&, auto&) { s.classBase[2] = s.classBase[3] + 1; }},
-      {"a base past the word table", [](auto& s, auto&, auto&) { s.classBase[6] = s.wordEndCount + 1U; }},
-      {"word-end entries over 14,284", [](auto& s, auto&, auto&) { s.wordEndCount = 14285; }},
-      {"more word ends than length codes", [](auto& s, auto&, auto&) { s.wordEndCount += 60; }},
+      {"a base past the word table", [](auto& s, auto&, auto&) { s.classBase[6] = s.header.wordEndCount + 1U; }},
+      {"word-end entries over 14,284", [](auto& s, auto&, auto&) { s.header.wordEndCount = 14285; }},
+      {"more word ends than length codes", [](auto& s, auto&, auto&) { s.header.wordEndCount += 60; }},
       {"a first length code other than 0", [](auto& s, auto&, auto&) { s.lengths[0] |= 0x10; }},
-      {"fragment bytes over 62,464", [](auto& s, auto&, auto&) { s.fragmentBytes = 62465; }},
+      {"fragment bytes over 62,464", [](auto& s, auto&, auto&) { s.textSizes.fragmentBytes = 62465; }},
       {"a fragment longer than 11", [](auto& s, auto&, auto&) { s.fragments[0] = static_cast<std::uint8_t>(0xC0 | (s.fragments[0] & 0x0F)); }},
       {"a fragment after an empty one",
        [](auto& s, auto&, auto&) {
@@ -127,18 +129,18 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
       {"a reference to an empty fragment",
        [](auto& s, auto&, auto&) {
          s.texts.insert(s.texts.begin(), {0xFF, 0xF0});
-         s.textBytes = static_cast<std::uint16_t>(s.texts.size());
+         s.textSizes.textBytes = static_cast<std::uint16_t>(s.texts.size());
        }},
       {"an alphabet index past the table",
        [](auto& s, auto&, auto&) {
          s.texts.insert(s.texts.begin(), {0xED, 0xED});
-         s.textBytes = static_cast<std::uint16_t>(s.texts.size());
+         s.textSizes.textBytes = static_cast<std::uint16_t>(s.texts.size());
        }},
       {"word texts shorter than their size field", [](auto& s, auto&, auto&) { s.texts.pop_back(); }},
       {"word texts shorter than the lengths add up to",
        [](auto& s, auto&, auto&) {
          s.texts.resize(s.texts.size() / 2);
-         s.textBytes = static_cast<std::uint16_t>(s.texts.size());
+         s.textSizes.textBytes = static_cast<std::uint16_t>(s.texts.size());
        }},
       {"a class starting at a word that needs the letter before it",
        [](auto& s, auto&, const press::BookContent& source) {
@@ -147,28 +149,28 @@ TEST_F(LoaderTest, MalformedBooksAreRefusedAsReadErrors) {
          ASSERT_NE(word, 0U);
          s.classBase[c] = word;
        }},
-      {"checkpoint 0 not at the stream start", [](auto& s, auto&, auto&) { s.records[0].bitsLeft = 7; }},
-      {"checkpoints descending", [](auto& s, auto&, auto&) { s.checkpointTokens[5] = s.checkpointTokens[6] + 1; }},
-      {"a record keeping no bits", [](auto& s, auto&, auto&) { s.records[9].bitsLeft = 0; }},
-      {"a record keeping nine bits", [](auto& s, auto&, auto&) { s.records[9].bitsLeft = 9; }},
+      {"checkpoint 0 not at the stream start", [](auto& s, auto&, auto&) { s.header.checkpoints.records[0].bitsLeft = 7; }},
+      {"checkpoints descending", [](auto& s, auto&, auto&) { s.header.checkpoints.tokens[5] = s.header.checkpoints.tokens[6] + 1; }},
+      {"a record keeping no bits", [](auto& s, auto&, auto&) { s.header.checkpoints.records[9].bitsLeft = 0; }},
+      {"a record keeping nine bits", [](auto& s, auto&, auto&) { s.header.checkpoints.records[9].bitsLeft = 9; }},
       {"a record one bit off",
-       [](auto& s, auto&, auto&) { s.records[12].bitsLeft = static_cast<std::uint8_t>(s.records[12].bitsLeft == 1 ? 2 : s.records[12].bitsLeft - 1); }},
-      {"a record with the wrong once counter", [](auto& s, auto&, auto&) { ++s.records[20].onceCounterStart; }},
-      {"a record past the stream", [](auto& s, auto&, auto&) { s.records[34].streamByte = 1000000; }},
-      {"the end of the book past the end code", [](auto& s, auto&, auto&) { ++s.checkpointTokens[checkpointCount]; }},
+       [](auto& s, auto&, auto&) { s.header.checkpoints.records[12].bitsLeft = static_cast<std::uint8_t>(s.header.checkpoints.records[12].bitsLeft == 1 ? 2 : s.header.checkpoints.records[12].bitsLeft - 1); }},
+      {"a record with the wrong once counter", [](auto& s, auto&, auto&) { ++s.header.checkpoints.records[20].onceCounterStart; }},
+      {"a record past the stream", [](auto& s, auto&, auto&) { s.header.checkpoints.records[34].streamByte = 1000000; }},
+      {"the end of the book past the end code", [](auto& s, auto&, auto&) { ++s.header.checkpoints.tokens[checkpointCount]; }},
       {"the end of the book at the last checkpoint",
-       [](auto& s, auto&, auto&) { s.checkpointTokens[checkpointCount] = s.checkpointTokens[checkpointCount - 1]; }},
+       [](auto& s, auto&, auto&) { s.header.checkpoints.tokens[checkpointCount] = s.header.checkpoints.tokens[checkpointCount - 1]; }},
       {"tokens naming words past their class", [](auto& s, auto&, auto&) { s.classBase[3] = s.classBase[2]; }},
       {"a stream cut before the end code", [](auto&, auto& stream, auto&) { stream.resize(stream.size() - 8); }},
       {"an empty stream", [](auto&, auto& stream, auto&) { stream.clear(); }},
       {"a stream larger than its buffer", [](auto&, auto& stream, auto&) { stream.resize(streamBufferCapacity + 1); }},
   };
   for (const Malformation& malformation : cases) {
-    BookFileSections sections = testing::splitBookFile(encoded.bookFile);
-    ASSERT_EQ(testing::joinBookFile(sections), encoded.bookFile);
+    BookFileSections sections = splitBookFile(encoded.bookFile).value();
+    ASSERT_EQ(joinBookFile(sections), encoded.bookFile);
     Bytes stream = encoded.streamFile;
     malformation.apply(sections, stream, content);
-    machine.files.add("TXR314.DCO", testing::joinBookFile(sections));
+    machine.files.add("TXR314.DCO", joinBookFile(sections));
     machine.files.add("TXR314.TCO", stream);
     EXPECT_EQ(load(), LoadFailure::ReadError) << malformation.name;
   }

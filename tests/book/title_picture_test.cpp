@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "book/book_file_format.h"
 #include "picture_pixels.h"
 #include "press/encoding/picture_encoder.h"
 
@@ -73,13 +74,12 @@ TEST(PictureEncoder, PicturesComeBackPixelForPixel) {
                             randomImage(random, 80, 400, 500)}) {
     const press::PictureEncoding encoded = press::encodePicture(image);
     ASSERT_EQ(encoded.error, "");
-    PictureHeader header;
-    header.width = image.width;
-    header.height = image.height;
-    std::copy_n(encoded.file.begin() + 4, 26, header.codeValues.begin());
-    header.runMask = encoded.file[30] | encoded.file[31] << 8 | encoded.file[32] << 16 | encoded.file[33] << 24;
+    const std::span<const std::uint8_t> file(encoded.file);
+    const PictureHeader header = readPictureHeader(file.first<pictureHeaderBytes>());
+    EXPECT_EQ(header.width, image.width);
+    EXPECT_EQ(header.height, image.height);
     auto picture = std::make_unique<TitlePicture>();
-    ASSERT_TRUE(decodePicture(header, std::span(encoded.file).subspan(34), *picture));
+    ASSERT_TRUE(decodePicture(header, file.subspan(pictureHeaderBytes), *picture));
     for (std::uint32_t y = 0; y < image.height; ++y) {
       for (std::uint32_t x = 0; x < image.width; ++x) {
         ASSERT_EQ(pixelAt(*picture, x, y), image.pixels[y * image.width + x]) << image.width << ": " << x << ", " << y;

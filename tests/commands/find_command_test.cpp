@@ -286,7 +286,8 @@ TEST_P(FindGhost, IsNotFoundAndTheReaderGoesOn) {
   // Fifteen words more frequent than any ghost, so a twice-used ghost is not of class 0.
   TokenList chapter;
   for (int word = 0; word < 16; ++word) chapter = chapter + repeated("filler" + std::to_string(word), 20);
-  TestBookSpec spec{{}, {{"One", chapter + TokenList{".|"}}}, false, GetParam().afterEndCode};
+  TestBookSpec spec{{}, {{"One", chapter + TokenList{".|"}}}, false};
+  spec.afterEndCode = GetParam().afterEndCode;
   OpenBook open = openBook(spec);
   const ScreenSnapshot reading = open.session->snapshot();
   open.session->run("F \"ghost\" Enter");

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "book/stream_cursor.h"
+#include "startup/edition_file.h"
 #include "support/screens.h"
 
 namespace txr::testing {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/character_set.h"
+#include "startup/edition_file.h"
 
 namespace txr::testing {
 namespace {

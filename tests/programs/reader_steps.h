@@ -8,10 +8,9 @@
 
 #include "programs/reader_in_tmux.h"
 #include "programs/screen_texts.h"
+#include "support/picture_in_pane.h"
 
 namespace txr::testing {
-
-inline const std::string pictureCells = "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580";
 
 class ReaderInTerminal : public ::testing::Test {
  protected:
@@ -23,7 +22,7 @@ class ReaderInTerminal : public ::testing::Test {
   static void openChapterOne(const ReaderInTmux& reader) {
     ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
     reader.pane().sendKeys("a");
-    ASSERT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+    ASSERT_TRUE(waitForPicture(reader.pane())) << reader.pane().capture();
     reader.pane().sendKeys("a");
     ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
   }

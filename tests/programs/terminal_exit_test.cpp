@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
+#include "book/book_file_format.h"
 #include "programs/program_files.h"
 #include "programs/screen_texts.h"
 #include "programs/reader_in_tmux.h"
@@ -29,9 +32,8 @@ const std::string shellModes = "0 0 0 0 1";
 void cutBookFile(const std::filesystem::path& book) {
   const std::filesystem::path file = book / "TXR314.DCO";
   std::ifstream in(file, std::ios::binary);
-  std::array<unsigned char, 2> size{};
-  in.read(reinterpret_cast<char*>(size.data()), 2);
-  std::filesystem::resize_file(file, 2U + (size[0] | size[1] << 8) + 16U);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::resize_file(file, sizeFieldBytes + splitBookFile(bytes).value().font.size() + 16U);
 }
 
 bool bellRang(const ReaderInTmux& reader) {

@@ -120,7 +120,7 @@ TEST_F(ReaderInTerminal, LeftButtonStartsReadingAndIsSpaceThere) {
   reader.start();
   ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
   reader.pane().sendBytes(leftClick);
-  ASSERT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+  ASSERT_TRUE(waitForPicture(reader.pane())) << reader.pane().capture();
   reader.pane().sendKeys("a");
   ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
   ASSERT_EQ(reader.pane().query("#{window_bell_flag}"), "0");
@@ -140,7 +140,7 @@ TEST_F(ReaderInTerminal, F1AtTheTitleScreenShowsTheHelpPageOnce) {
   EXPECT_TRUE(reader.waitForScreen(helpPage)) << reader.pane().capture();
   EXPECT_EQ(reader.screenRows()[24].substr(69), "1.56 JUL95");
   reader.pane().sendKeys("a");
-  EXPECT_TRUE(reader.pane().waitFor(pictureCells)) << reader.pane().capture();
+  EXPECT_TRUE(waitForPicture(reader.pane())) << reader.pane().capture();
   reader.pane().sendKeys("a");
   EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "core/little_endian.h"
 #include "platform/folder_file_system.h"
 #include "settings/bookmark_list.h"
 #include "support/config_files.h"
@@ -21,19 +22,11 @@ const Bytes defaultFile{0x02, 0x0C, 0x0C, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x
 TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
 
 Bytes bookmarkRecord(std::uint32_t token, std::uint8_t labelLength, FormatState state = seekFormatState) {
-  Bytes record{1,
-               static_cast<std::uint8_t>(token),
-               static_cast<std::uint8_t>(token >> 8),
-               static_cast<std::uint8_t>(token >> 16),
-               static_cast<std::uint8_t>(token >> 24),
-               1,
-               static_cast<std::uint8_t>(state),
-               static_cast<std::uint8_t>(state >> 8),
-               1,
-               12,
-               12,
-               0,
-               labelLength};
+  Bytes record{1};
+  appendLe32(record, token);
+  record.push_back(1);
+  appendLe16(record, state);
+  record.insert(record.end(), {1, 12, 12, 0, labelLength});
   for (std::uint8_t i = 0; i < labelLength; ++i) record.push_back(static_cast<std::uint8_t>('a' + i % 26));
   return record;
 }

@@ -3,17 +3,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/little_endian.h"
 #include "settings/settings_block.h"
 
 namespace txr::testing {
 
 std::vector<std::uint8_t> settingsRecord(const TestSettings& settings) {
-  std::vector<std::uint8_t> bytes{2,
-                                  settings.leftMargin,
-                                  settings.rightMargin,
-                                  static_cast<std::uint8_t>(settings.scrollSpeed & 0xFF),
-                                  static_cast<std::uint8_t>(settings.scrollSpeed >> 8),
-                                  settings.notesMode};
+  std::vector<std::uint8_t> bytes{2, settings.leftMargin, settings.rightMargin};
+  appendLe16(bytes, settings.scrollSpeed);
+  bytes.push_back(settings.notesMode);
   for (const DacColour& colour : defaultPaletteBlock.registers) {
     bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue});
   }

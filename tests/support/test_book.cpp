@@ -10,6 +10,7 @@
 #include "platform/character_set.h"
 #include "press/encoding/book_encoder.h"
 #include "press/encoding/font_encoder.h"
+#include "startup/edition_file.h"
 
 namespace txr::testing {
 namespace {
@@ -23,13 +24,10 @@ void writeFile(const std::string& path, const press::Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string quoted(const std::string& codes) {
-  std::string text = "\"";
-  for (const char c : codes) {
-    if (c == '"' || c == '\\') text += '\\';
-    appendUtf8(text, unicodeOfCode(static_cast<std::uint8_t>(c)));
-  }
-  return text + "\"";
+std::string utf8Of(const std::string& codes) {
+  std::string text;
+  for (const char c : codes) appendUtf8(text, unicodeOfCode(static_cast<std::uint8_t>(c)));
+  return text;
 }
 
 }  // namespace
@@ -101,8 +99,8 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   content.fontGlyphs = press::defaultBookGlyphs();
   if (spec.withPicture) {
     press::PictureImage picture;
-    picture.width = 64;
-    picture.height = 40;
+    picture.width = spec.pictureWidth;
+    picture.height = spec.pictureHeight;
     for (unsigned y = 0; y < picture.height; ++y) {
       for (unsigned x = 0; x < picture.width; ++x) picture.pixels.push_back(static_cast<std::uint8_t>((x / 4 + y) % 16));
     }
@@ -114,13 +112,13 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   writeFile(folder_.file("TXR314.TCO"), encoded.book->streamFile);
   if (!encoded.book->pictureFile.empty()) writeFile(folder_.file("TXR314.PCO"), encoded.book->pictureFile);
 
-  std::string editionText = "title \"Test Book\"\nauthor \"Test Author\"\nyear \"2026\"\n";
-  editionText += "notice \"The end of the test book.\"\nnotice \"Thank you for reading.\"\nnotice \"Goodbye.\"\n";
+  EditionFile edition{{"Test Book", "Test Author", "2026", {"The end of the test book.", "Thank you for reading.", "Goodbye."}},
+                      {}};
   for (std::size_t i = 0; i < spec.chapters.size(); ++i) {
     const std::string& title = spec.chapters[i].title;
-    editionText += "chapter " + std::to_string(chapterCheckpoints[i]) + (title.empty() ? "" : " " + quoted(title)) + "\n";
+    edition.chapters.push_back({chapterCheckpoints[i], title.empty() ? std::nullopt : std::optional(utf8Of(title))});
   }
-  editionText += "end 35\n";
+  const std::string editionText = writeEditionFile(edition);
   std::ofstream(folder_.file("edition.txt")) << editionText;
   const EditionParseResult parsed = parseEdition(editionText);
   if (!parsed.error.empty()) throw std::runtime_error("test edition: " + parsed.error);

@@ -3,6 +3,7 @@
 // more checkpoint; the help page defaults to 25 short rows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct TestBookSpec {
   TokenList helpPage;  // empty: 25 rows of "Help row N."
   std::vector<TestChapter> chapters;
   bool withPicture = false;
+  std::uint16_t pictureWidth = 64;  // its pixel (x, y) has grey (x / 4 + y) % 16
+  std::uint16_t pictureHeight = 40;
   // Tokens the stream holds after the end code, as in a hand-made book: their words are in
   // the word list, but the text never reaches them.
   TokenList afterEndCode{};

@@ -10,18 +10,22 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "book/book_file_format.h"
 #include "press/build/book_folder.h"
 #include "press/build/book_press.h"
 #include "press/build/book_stats.h"
 #include "press/build/help_check.h"
+#include "press/command/command_line.h"
 #include "press/check/book_check.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
+#include "startup/edition_file.h"
 
 namespace {
 
@@ -100,9 +104,12 @@ void printSummary(const PressedBook& book, const fs::path& out, const std::vecto
             << " bytes";
   if (!book.files.pictureFile.empty()) std::cout << ", TXR314.PCO " << book.files.pictureFile.size() << " bytes";
   std::cout << "\n  capacity use:";
-  const auto& picture = book.files.pictureFile;
-  const std::uint64_t planes =
-      picture.size() < 4 ? 0 : 4ull * (((picture[0] | picture[1] << 8) + 7) / 8) * (picture[2] | picture[3] << 8);
+  const std::vector<std::uint8_t>& picture = book.files.pictureFile;
+  std::uint64_t planes = 0;
+  if (picture.size() >= txr::pictureHeaderBytes) {
+    const txr::PictureHeader header = txr::readPictureHeader(std::span(picture).first<txr::pictureHeaderBytes>());
+    planes = txr::picturePlanesBytes(header.width, header.height);
+  }
   for (const CapacityUse& use : capacityUses(sizes, planes)) {
     if (use.amount == 0) continue;
     std::cout << "\n    " << use.name << ": " << use.amount << " of " << use.limit << " (" << percent(use.amount, use.limit)
@@ -166,11 +173,15 @@ int build(const BuildOptions& options) {
     return exitInputProblem;
   }
   const fs::path out(*options.out);
+  const PressedBook& book = *result.book;
+  // The edition is read back as the reader will read it before anything is written.
+  const std::string editionText = writeEditionFile(book.edition);
+  const std::optional<Edition> edition = editionOf(editionText, (out / "edition.txt").string());
+  if (!edition) return exitInputProblem;
   std::error_code problem;
   fs::create_directories(out, problem);
-  const PressedBook& book = *result.book;
   bool written = writeFile(out / "TXR314.DCO", book.files.bookFile) && writeFile(out / "TXR314.TCO", book.files.streamFile) &&
-                 writeFile(out / "edition.txt", writeEditionFile(book.edition));
+                 writeFile(out / "edition.txt", editionText);
   if (book.files.pictureFile.empty()) {
     fs::remove(out / "TXR314.PCO", problem);
   } else {
@@ -185,8 +196,6 @@ int build(const BuildOptions& options) {
     return exitInputProblem;
   }
   if (options.check) {
-    const std::optional<Edition> edition = editionOf(writeEditionFile(book.edition), (out / "edition.txt").string());
-    if (!edition) return exitInputProblem;
     const CheckReport report = checkBook(out.string(), *edition, CheckScope::Quick);
     if (!report.failures.empty()) {
       std::cerr << options.input << ": the reader's check of the pressed book fails:\n"
@@ -282,98 +291,65 @@ int generate(const GeneratorOptions& options, bool plain, const std::string& out
   return 0;
 }
 
+template <typename Number>
+bool parseNumber(const std::string& text, Number& into) {
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), into);
+  return problem == std::errc{} && end == text.data() + text.size();
+}
+
+int buildCommand(const CommandLine& line) {
+  BuildOptions options;
+  options.plain = line.has("--plain");
+  if (line.arguments.size() != (options.plain ? 0U : 1U)) return usage("build takes one source");
+  options.input = options.plain ? *line.value("--plain") : line.arguments[0];
+  options.out = line.value("--out");
+  if (!options.out) return usage("build needs --out DIR");
+  options.picture = line.value("--picture");
+  options.title = line.value("--title");
+  options.author = line.value("--author");
+  options.year = line.value("--year");
+  if (!options.plain && (options.title || options.author || options.year)) {
+    return usage("--title, --author and --year go with --plain; a book source has its own header");
+  }
+  options.check = !line.has("--no-check");
+  return build(options);
+}
+
+int generateCommand(const CommandLine& line) {
+  const std::optional<std::string> out = line.value("--out");
+  if (!out || !line.arguments.empty()) return usage("generate writes one FILE given with --out");
+  GeneratorOptions options;
+  std::string fault;
+  const auto number = [&](const char* name, auto& into) {
+    const std::optional<std::string> value = line.value(name);
+    if (value && fault.empty() && !parseNumber(*value, into)) fault = std::string(name) + " needs a number";
+  };
+  number("--seed", options.seed);
+  number("--words", options.words);
+  number("--chapters", options.chapters);
+  number("--vocabulary", options.vocabulary);
+  if (!fault.empty()) return usage(fault);
+  options.vocabulary = std::max<std::uint32_t>(options.vocabulary, 1);
+  return generate(options, line.has("--plain"), *out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return usage("");
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.help) {
     std::cout << usageText;
     return 0;
   }
-  const std::string command = args[0];
-  std::vector<std::string> positional;
-  BuildOptions build_;
-  bool json = false;
-  bool text = false;
-  GeneratorOptions generatorOptions;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (arg == "--help") {
-      std::cout << usageText;
-      return 0;
-    }
-    bool ok = true;
-    if (arg == "--out") ok = value(build_.out);
-    else if (arg == "--picture") ok = value(build_.picture);
-    else if (arg == "--title") ok = value(build_.title);
-    else if (arg == "--author") ok = value(build_.author);
-    else if (arg == "--year") ok = value(build_.year);
-    else if (arg == "--plain" && command != "generate") {
-      std::optional<std::string> input;
-      ok = value(input);
-      if (ok) {
-        build_.plain = true;
-        positional.push_back(*input);
-      }
-    } else if (arg == "--no-check" && command == "build") {
-      build_.check = false;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--text") {
-      text = true;
-    } else if (command == "generate" && (arg == "--seed" || arg == "--words" || arg == "--chapters" || arg == "--vocabulary")) {
-      std::optional<std::string> number;
-      ok = value(number);
-      std::uint64_t parsed = 0;
-      if (ok) {
-        const auto [end, problem] = std::from_chars(number->data(), number->data() + number->size(), parsed);
-        ok = problem == std::errc{} && end == number->data() + number->size();
-      }
-      if (!ok) return usage(arg + " needs a number");
-      if (arg == "--seed") generatorOptions.seed = parsed;
-      if (arg == "--words") generatorOptions.words = static_cast<std::uint32_t>(parsed);
-      if (arg == "--chapters") generatorOptions.chapters = static_cast<std::uint32_t>(parsed);
-      if (arg == "--vocabulary") generatorOptions.vocabulary = static_cast<std::uint32_t>(std::max<std::uint64_t>(parsed, 1));
-    } else if (command == "generate" && arg == "--plain") {
-      build_.plain = true;
-    } else if (arg.starts_with("--")) {
-      return usage("unknown option " + arg);
-    } else {
-      positional.push_back(arg);
-    }
-    if (!ok) return usage(arg + " needs a value");
-  }
-  if (command == "build") {
-    if (positional.size() != 1) return usage("build takes one source");
-    if (!build_.out) return usage("build needs --out DIR");
-    if (!build_.plain && (build_.title || build_.author || build_.year)) {
-      return usage("--title, --author and --year go with --plain; a book source has its own header");
-    }
-    build_.input = positional[0];
-    return build(build_);
-  }
-  if (command == "dump") {
-    if (positional.size() != 1) return usage("dump takes one book folder");
-    return dump(positional[0], build_.out);
-  }
-  if (command == "generate") {
-    if (!build_.out || !positional.empty()) return usage("generate writes one FILE given with --out");
-    return generate(generatorOptions, build_.plain, *build_.out);
-  }
-  if (command == "check") {
-    if (positional.size() != 1) return usage("check takes one book folder");
-    return check(positional[0]);
-  }
-  if (command == "stats") {
-    if (positional.size() != 1) return usage("stats takes one book folder");
-    return stats(positional[0], json, text);
-  }
-  return usage("unknown command " + command);
+  if (!parsed.ok()) return usage(parsed.error);
+  const CommandLine& line = parsed.line;
+  if (line.command == "build") return buildCommand(line);
+  if (line.command == "generate") return generateCommand(line);
+  if (line.arguments.size() != 1) return usage(line.command + " takes one book folder");
+  const std::string& folder = line.arguments[0];
+  if (line.command == "check") return check(folder);
+  if (line.command == "dump") return dump(folder, line.value("--out"));
+  if (line.has("--json") && line.has("--text")) return usage("stats takes --json or --text, not both");
+  return stats(folder, line.has("--json"), line.has("--text"));
 }

@@ -1,6 +1,7 @@
-// The decoder reads one key or mouse report at a time from the front of the bytes: plain and
-// control characters, UTF-8 through the character set, Escape and Alt, CSI and SS3 sequences
-// of xterm, tmux, rxvt and the Linux console, and SGR and X10 mouse reports.
+// The decoder reads one key, mouse report or reply at a time from the front of the bytes: plain
+// and control characters, UTF-8 through the character set, Escape and Alt, CSI and SS3
+// sequences of xterm, tmux, rxvt and the Linux console, SGR and X10 mouse reports, and the
+// terminal's answers to queries.
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
@@ -15,15 +16,19 @@ namespace txr {
 namespace {
 
 constexpr std::uint8_t escapeByte = 0x1B;
+constexpr std::uint8_t bellByte = 0x07;
+
+// What follows an overlong sequence that was cut off, still to be skipped.
+enum class Rest : std::uint8_t { None, Sequence, String };
 
 struct Parsed {
   bool complete = false;
   std::size_t length = 0;  // bytes taken when complete
-  bool overlong = false;   // the rest of the sequence, still to come, is to be skipped
+  Rest rest = Rest::None;
 };
 
-constexpr Parsed incomplete() { return Parsed{false, 0, false}; }
-constexpr Parsed taken(std::size_t length) { return Parsed{true, length, false}; }
+constexpr Parsed incomplete() { return Parsed{false, 0, Rest::None}; }
+constexpr Parsed taken(std::size_t length) { return Parsed{true, length, Rest::None}; }
 
 void emitKey(std::vector<TerminalInput>& out, KeyEvent key) { out.push_back(TerminalInput{TerminalInput::Kind::Key, key, {}}); }
 
@@ -33,6 +38,10 @@ void emitMouse(std::vector<TerminalInput>& out, MouseButton button, bool pressed
 
 void emitNamed(std::vector<TerminalInput>& out, NamedKey key, KeyModifiers modifiers) {
   emitKey(out, keyEventOf(key, modifiers));
+}
+
+void emitReply(std::vector<TerminalInput>& out, std::span<const std::uint8_t> sequence) {
+  out.push_back(TerminalInput{TerminalInput::Kind::Reply, {}, {}, std::string(sequence.begin(), sequence.end())});
 }
 
 // The numbers of a parameter string, separated by ';'; sub-parameters after ':' are skipped.
@@ -158,15 +167,20 @@ void interpretSgrMouse(const Parameters& parameters, std::uint8_t final, std::ve
   emitMouse(out, button == 0 ? MouseButton::Left : MouseButton::Right, final == 'M');
 }
 
-void interpretCsi(std::span<const std::uint8_t> parameterText, std::uint8_t final, std::vector<TerminalInput>& out) {
+// `sequence` is the whole sequence, from its Escape to its final byte.
+void interpretCsi(std::span<const std::uint8_t> sequence, std::span<const std::uint8_t> parameterText,
+                  std::uint8_t final, std::vector<TerminalInput>& out) {
   const std::uint8_t marker = parameterText.empty() ? 0 : parameterText[0];
   if (marker == '<') {
     if (final == 'M' || final == 'm') interpretSgrMouse(parseParameters(parameterText.subspan(1)), final, out);
     return;
   }
-  // Private markers start the terminal's replies, which are no keys.
-  if (marker == '?' || marker == '=' || marker == '>') return;
+  // Private markers start the terminal's reports, which are no keys.
+  if (marker == '?' || marker == '=' || marker == '>') return emitReply(out, sequence);
   const Parameters parameters = parseParameters(parameterText);
+  const bool keypadWithModifiers = parameters.count > 1 && parameters.values[0] == 1;
+  // Window reports end in 't' as the keypad's 5 does only with a first number of 1.
+  if (final == 't' && !keypadWithModifiers) return emitReply(out, sequence);
   const KeyModifiers modifiers = modifiersFromParameter(parameters.at(1, 1));
   if (const auto key = cursorKeyOfFinal(final)) return emitNamed(out, *key, modifiers);
   if (final == 'Z') return emitNamed(out, NamedKey::BackTab, {});
@@ -180,7 +194,7 @@ void interpretCsi(std::span<const std::uint8_t> parameterText, std::uint8_t fina
   if (const auto arrow = rxvtArrowOfFinal(final)) return emitNamed(out, *arrow, KeyModifiers{true, false, false});
   // The application keypad with modifiers (CSI 1 ; m p, as libvterm sends it); other first
   // numbers belong to keyboard protocols the reader never asks for.
-  if (parameters.count > 1 && parameters.values[0] == 1) {
+  if (keypadWithModifiers) {
     if (const auto key = keypadKeyOfFinal(final)) return emitNamed(out, *key, modifiers);
   }
 }
@@ -239,21 +253,40 @@ Parsed parseCsi(std::span<const std::uint8_t> bytes, std::size_t maxLength, std:
   if (bytes[2] == 'M') return parseX10Mouse(bytes, x10Buttons, out);
   std::size_t end = 2;
   while (end < bytes.size() && end < maxLength && bytes[end] >= 0x30 && bytes[end] <= 0x3F) ++end;
-  // rxvt ends Shift+key with '$', which is otherwise an intermediate byte.
-  if (end < bytes.size() && bytes[end] == '$') {
-    interpretCsi(bytes.subspan(2, end - 2), '$', out);
+  // rxvt ends Shift+key with '$', which is otherwise an intermediate byte (as in the reports
+  // that start with a private marker).
+  const bool privateMarker = bytes.size() > 2 && bytes[2] >= 0x3C && bytes[2] <= 0x3F;
+  if (end < bytes.size() && bytes[end] == '$' && !privateMarker) {
+    interpretCsi(bytes.first(end + 1), bytes.subspan(2, end - 2), '$', out);
     return taken(end + 1);
   }
   while (end < bytes.size() && end < maxLength && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
-  if (end >= maxLength) return Parsed{true, end, true};
+  if (end >= maxLength) return Parsed{true, end, Rest::Sequence};
   if (end == bytes.size()) return incomplete();
   const std::uint8_t final = bytes[end];
   // A byte that cannot end a sequence breaks it off; that byte is read anew.
   if (final < 0x40 || final > 0x7E) return taken(end);
   std::size_t parameterEnd = 2;
   while (parameterEnd < end && bytes[parameterEnd] <= 0x3F) ++parameterEnd;
-  if (parameterEnd == end) interpretCsi(bytes.subspan(2, end - 2), final, out);
+  if (parameterEnd == end) interpretCsi(bytes.first(end + 1), bytes.subspan(2, end - 2), final, out);
   return taken(end + 1);
+}
+
+// An application program command (ESC _) runs to the string terminator ESC \ or a bell.
+Parsed parseCommandString(std::span<const std::uint8_t> bytes, std::size_t maxLength, std::vector<TerminalInput>& out) {
+  for (std::size_t end = 2; end < bytes.size(); ++end) {
+    if (end >= maxLength) return Parsed{true, end, Rest::String};
+    if (bytes[end] == bellByte) {
+      emitReply(out, bytes.first(end + 1));
+      return taken(end + 1);
+    }
+    if (bytes[end] != escapeByte) continue;
+    if (end + 1 == bytes.size()) return incomplete();
+    if (bytes[end + 1] != '\\') return taken(end);  // broken off: the Escape is read anew
+    emitReply(out, bytes.first(end + 2));
+    return taken(end + 2);
+  }
+  return incomplete();
 }
 
 Parsed parseSs3(std::span<const std::uint8_t> bytes, std::vector<TerminalInput>& out) {
@@ -292,6 +325,7 @@ Parsed parseEscape(std::span<const std::uint8_t> bytes, std::size_t maxLength, s
   const std::uint8_t next = bytes[1];
   if (next == '[') return parseCsi(bytes, maxLength, x10Buttons, out);
   if (next == 'O') return parseSs3(bytes, out);
+  if (next == '_') return parseCommandString(bytes, maxLength, out);
   if (next == escapeByte) {
     emitKey(out, keys::escape);
     return taken(1);
@@ -309,15 +343,26 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<TerminalI
   work.insert(work.end(), bytes.begin(), bytes.end());
   std::size_t position = 0;
   while (position < work.size()) {
-    if (skippingSequence_) {
-      // The rest of an overlong sequence, up to and with its final byte.
-      const std::uint8_t byte = work[position];
+    const std::uint8_t byte = work[position];
+    if (skipping_ == Skipping::Sequence) {
+      // Up to and with the final byte.
       if (byte >= 0x20 && byte <= 0x7E) {
         ++position;
-        if (byte >= 0x40) skippingSequence_ = false;
+        if (byte >= 0x40) skipping_ = Skipping::Nothing;
         continue;
       }
-      skippingSequence_ = false;
+      skipping_ = Skipping::Nothing;
+    } else if (skipping_ == Skipping::String) {
+      ++position;
+      if (byte == escapeByte) skipping_ = Skipping::StringEscape;
+      if (byte == bellByte) skipping_ = Skipping::Nothing;
+      continue;
+    } else if (skipping_ == Skipping::StringEscape) {
+      skipping_ = Skipping::Nothing;
+      if (byte == '\\') {
+        ++position;
+        continue;
+      }
     }
     const auto rest = std::span<const std::uint8_t>(work).subspan(position);
     Parsed parsed;
@@ -331,7 +376,8 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<TerminalI
     }
     if (!parsed.complete) break;
     position += parsed.length;
-    skippingSequence_ = parsed.overlong;
+    if (parsed.rest == Rest::Sequence) skipping_ = Skipping::Sequence;
+    if (parsed.rest == Rest::String) skipping_ = Skipping::String;
   }
   // Every unfinished sequence is shorter than the hold; the parsers cut longer ones off.
   assert(work.size() - position <= held_.size());
@@ -342,7 +388,7 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<TerminalI
 void KeyDecoder::finish(std::vector<TerminalInput>& out) {
   if (holdingLoneEscape()) {
     emitKey(out, keys::escape);
-  } else if (heldCount_ == 2 && held_[0] == escapeByte && (held_[1] == '[' || held_[1] == 'O')) {
+  } else if (heldCount_ == 2 && held_[0] == escapeByte && (held_[1] == '[' || held_[1] == 'O' || held_[1] == '_')) {
     emitKey(out, altKeyEventOfByte(held_[1]));
   }
   heldCount_ = 0;

@@ -53,8 +53,8 @@ AttributeColours attributeColours(const VideoHardware& video);
 Cell cellOfCharacter(const AttributeColours& colours, std::uint8_t character, std::uint8_t attribute);
 
 // The displayed screen centred in a terminal of the given size, which must hold 80 x 25:
-// the CRT controller's 25 rows of text, or in graphics mode the four planes as half-block
-// cells in 16 greys, scaled to the terminal.
+// the CRT controller's 25 rows of text, or in graphics mode black cells, over which the
+// backend draws the picture itself.
 void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame);
 
 // Everything a frame is composed from, so that a frame is composed again only when some of it

@@ -19,7 +19,7 @@ bool TerminalDevice::isTerminal() const { return ::isatty(inputFd_) == 1 && ::is
 TerminalSize TerminalDevice::size() const {
   winsize window{};
   if (::ioctl(outputFd_, TIOCGWINSZ, &window) != 0) return {};
-  return TerminalSize{window.ws_col, window.ws_row};
+  return TerminalSize{window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
 }
 
 void TerminalDevice::enterRawMode() {

@@ -13,6 +13,8 @@ namespace txr {
 struct TerminalSize {
   unsigned columns = 0;
   unsigned rows = 0;
+  unsigned pixelWidth = 0;  // of the text area, 0 where the terminal does not say
+  unsigned pixelHeight = 0;
 };
 
 class TerminalDevice {

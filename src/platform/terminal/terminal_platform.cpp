@@ -1,6 +1,8 @@
 // The reader's screen lives on the terminal's alternate screen from the first mode set until
 // the closing notice goes back to the normal screen. Every wait presents the screen first and
 // then blocks in poll on the terminal and the signal pipe, so an idle reader uses no time.
+// The terminal is asked what it can show as the screen comes up; its answers arrive among
+// the keys while the title screen is up, long before the picture needs them.
 #include "platform/terminal/terminal_platform.h"
 
 #include <poll.h>
@@ -11,7 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/graphics_screen.h"
 #include "platform/screen_text.h"
+#include "platform/terminal/picture_renderer.h"
 #include "platform/terminal/shell_output.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_colours.h"
@@ -24,6 +28,8 @@ using namespace std::chrono_literals;
 
 // How long the rest of a sequence may take once its first bytes have come.
 constexpr auto sequenceTimeout = 25ms;
+// How long a terminal may take to answer its queries; one that stays silent has no pictures.
+constexpr auto answersTimeout = 200ms;
 constexpr std::size_t keyBufferLimit = 256;
 constexpr std::size_t consoleTextLimit = 4096;
 constexpr std::uint8_t printerAbsent = 0x30;
@@ -48,13 +54,15 @@ TerminalOptions terminalOptionsFromEnvironment() {
   TerminalOptions options;
   options.terminalType = environmentVariable("TERM");
   options.colourTerm = environmentVariable("COLORTERM");
+  options.terminalProgram = environmentVariable("TERM_PROGRAM");
   return options;
 }
 
 TerminalPlatform::TerminalPlatform(TerminalOptions options)
     : options_(std::move(options)), device_(options_.inputFd, options_.outputFd), files_(options_.folder) {
   isTerminal_ = device_.isTerminal();
-  linuxConsole_ = options_.terminalType.rfind("linux", 0) == 0;
+  identity_ = TerminalIdentity{options_.terminalType, options_.terminalProgram};
+  linuxConsole_ = identity_.linuxConsole();
   const TerminfoColours terminfo = terminfoColoursOf(options_.terminalType);
   style_.depth = chooseColourDepth(options_.colourTerm, terminfo);
   style_.eraseToLineEnd = terminfo.backgroundColourErase;
@@ -124,6 +132,29 @@ void TerminalPlatform::enterScreen() {
   device_.write(enterSequence_);
   redrawAll_ = true;
   updateRestorePlan();
+  const std::string queries = isTerminal_ ? probeQueries(identity_) : std::string();
+  if (!queries.empty()) {
+    device_.write(queries);
+    answersDeadline_ = std::chrono::steady_clock::now() + answersTimeout;
+  }
+}
+
+PictureOutput TerminalPlatform::pictureOutput() const {
+  return choosePictureOutput(answers_, identity_, style_.depth);
+}
+
+bool TerminalPlatform::showsPicture() const {
+  return video_.mode == VideoMode::Graphics640x480 && !video_.screenOff && size_.columns >= displayColumns &&
+         size_.rows >= displayRows;
+}
+
+void TerminalPlatform::awaitAnswers() {
+  // Taken first: a resize while waiting presents again, and that must not wait in turn.
+  const std::optional<TimePoint> deadline = answersDeadline_;
+  answersDeadline_.reset();
+  while (deadline && !answers_.attributesSeen && std::chrono::steady_clock::now() < *deadline) {
+    serviceInput(*deadline);
+  }
 }
 
 void TerminalPlatform::updateRestorePlan() {
@@ -144,6 +175,8 @@ void TerminalPlatform::updateRestorePlan() {
 void TerminalPlatform::present() {
   noticeModeSet();
   if (stage_ != Stage::Screen) return;
+  const bool picture = showsPicture();
+  if (picture) awaitAnswers();
   // The reader waits often without changing the display: during a beep, while a picture shows.
   takeDisplaySnapshot(video_, candidate_);
   const bool sameSize = presentedSize_.columns == size_.columns && presentedSize_.rows == size_.rows;
@@ -159,10 +192,20 @@ void TerminalPlatform::present() {
     shown_.reset(0, 0);
     redrawAll_ = false;
   }
-  output_.clear();
+  output_ = std::move(pictureErasure_);
+  pictureErasure_.clear();
   appendFrameUpdate(shown_, next_, style_, output_);
+  if (picture) {
+    const PictureOutput how = pictureOutput();
+    const CellPixels cell = cellPixelsOf(size_, answers_);
+    const PicturePlacement place = placePicture(size_, cell, how.protocol != PictureProtocol::Symbols);
+    output_ += pictureBytes(graphicsScreenImage(video_), how, place, cell);
+    pictureErasure_ = pictureErasure(how.protocol);
+  }
   if (!output_.empty()) device_.write(output_);
   std::swap(shown_, next_);
+  // What comes after a picture is drawn whole, over a cleared screen.
+  if (picture) shown_.reset(0, 0);
 }
 
 void TerminalPlatform::returnToShell(bool keepColours) {
@@ -228,6 +271,10 @@ void TerminalPlatform::handleSignalPipe() {
 
 void TerminalPlatform::takeDecoded() {
   for (const TerminalInput& input : decoded_) {
+    if (input.kind == TerminalInput::Kind::Reply) {
+      takeReply(input.reply, answers_);
+      continue;
+    }
     if (input.kind == TerminalInput::Kind::Key) {
       if (keys_.size() < keyBufferLimit) keys_.push_back(input.key);
       continue;

@@ -1,6 +1,7 @@
-// The reader's machine in a terminal: the emulated VGA presented by our own renderer, keys and
-// the mouse decoded from the terminal's bytes, BIOS time on the monotonic clock, the bell as
-// the speaker, the current folder's files and the system's parallel ports.
+// The reader's machine in a terminal: the emulated VGA presented by our own renderer (and the
+// graphics screen as a picture through libchafa), keys and the mouse decoded from the
+// terminal's bytes, BIOS time on the monotonic clock, the bell as the speaker, the current
+// folder's files and the system's parallel ports.
 #pragma once
 
 #include <deque>
@@ -12,7 +13,9 @@
 #include "platform/platform.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/picture_choice.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/tick_clock.h"
 
 namespace txr {
@@ -22,13 +25,14 @@ struct TerminalOptions {
   int outputFd = 1;
   std::string terminalType;   // TERM
   std::string colourTerm;     // COLORTERM
+  std::string terminalProgram;  // TERM_PROGRAM
   std::string folder = ".";
   // Restores the terminal on signals and exit() and follows resizes; one platform per
   // process may do so.
   bool handleSignals = true;
 };
 
-// Standard input and output with TERM and COLORTERM from the environment.
+// Standard input and output with TERM, COLORTERM and TERM_PROGRAM from the environment.
 TerminalOptions terminalOptionsFromEnvironment();
 
 class TerminalPlatform final : public Display,
@@ -49,6 +53,8 @@ class TerminalPlatform final : public Display,
   Platform platform();
   VideoHardware& video() { return video_; }
   ColourDepth colourDepth() const { return style_.depth; }
+  // How the graphics screen is shown, from what the terminal has answered so far.
+  PictureOutput pictureOutput() const;
 
   // Display
   void present() override;
@@ -85,6 +91,9 @@ class TerminalPlatform final : public Display,
   std::string screenModes() const;
   std::string leaveScreenModes() const;
   void updateRestorePlan();
+  bool showsPicture() const;
+  // Waits, at most until the answers' deadline, for the terminal to finish answering.
+  void awaitAnswers();
   // Takes in what the terminal and the signal pipe have sent, waiting at most until the
   // deadline (none: until something arrives, now: not at all).
   void serviceInput(std::optional<TimePoint> deadline);
@@ -101,6 +110,10 @@ class TerminalPlatform final : public Display,
   RenderStyle style_;
   bool isTerminal_ = false;
   bool linuxConsole_ = false;
+  TerminalIdentity identity_;
+  TerminalAnswers answers_;
+  std::optional<TimePoint> answersDeadline_;
+  std::string pictureErasure_;  // sent before the next frame, when a picture needs it
   int signalPipe_ = -1;
 
   Stage stage_ = Stage::Console;

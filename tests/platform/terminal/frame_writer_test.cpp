@@ -185,28 +185,21 @@ TEST_F(FrameWriterTest, TheScreenStartsAtTheCrtStartAddressInWholeRows) {
   EXPECT_EQ(screen.terminal.rowText(top + 24), std::string(left, ' ') + "row twenty-five");
 }
 
-TEST_F(FrameWriterTest, GraphicsModeShowsThePlanesAsHalfBlocksInGrey) {
-  setVideoMode(video, VideoMode::Graphics640x480);
-  setIdentityPalette(video);
-  for (unsigned i = 0; i < 16; ++i) setDacRegister(video, static_cast<std::uint8_t>(i), DacColour{static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(4 * i)});
-  // Colour 15 in the left half of the top half of the picture, black elsewhere.
-  for (unsigned y = 0; y < 240; ++y) {
-    for (unsigned byte = 0; byte < 40; ++byte) {
-      for (auto& plane : video.planes) plane[y * 80 + byte] = 0xFF;
-    }
-  }
+TEST_F(FrameWriterTest, GraphicsModeBlackensTheWholeTerminalForThePicture) {
+  putText(video, 0, 0, "text that must go", 0x1E);
   Screen screen(ColourDepth::TrueColour);
   screen.present(video);
-  // 100 x 30 cells hold 80 x 60 half-block pixels of the 4:3 picture, centred.
-  const test::ShownCell bright = screen.terminal.cell(5, 20);
-  EXPECT_EQ(bright.character, U'\u2580');
-  EXPECT_EQ(bright.foreground, (Rgb{238, 238, 238}));
-  EXPECT_EQ(bright.background, (Rgb{238, 238, 238}));
-  const test::ShownCell dark = screen.terminal.cell(5, 80);
-  EXPECT_EQ(dark.foreground, (Rgb{0, 0, 0}));
-  const test::ShownCell lower = screen.terminal.cell(25, 20);
-  EXPECT_EQ(lower.foreground, (Rgb{0, 0, 0}));
-  EXPECT_FALSE(screen.terminal.cell(0, 0).defaultBackground);
+  setVideoMode(video, VideoMode::Graphics640x480);
+  for (auto& plane : video.planes) plane.fill(0xFF);
+  screen.present(video);
+  for (unsigned row = 0; row < 30; ++row) {
+    for (unsigned column = 0; column < 100; ++column) {
+      const test::ShownCell cell = screen.terminal.cell(row, column);
+      ASSERT_EQ(cell.character, U' ') << row << ", " << column;
+      ASSERT_FALSE(cell.defaultBackground) << row << ", " << column;
+      ASSERT_EQ(cell.background, (Rgb{0, 0, 0})) << row << ", " << column;
+    }
+  }
 }
 
 TEST(SizeNotice, ATooSmallTerminalShowsOneLine) {

@@ -7,6 +7,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/character_set.h"
+#include "platform/terminal/key_codes.h"
 #include "vterm_terminal.h"
 
 namespace txr {
@@ -272,7 +273,6 @@ TEST(KeyDecoder, BrokenAndForeignInputYieldsNoKeysAndSparesTheNext) {
       {"a lead byte without its continuation", "\xC3("},
       {"ASCII in two bytes", "\xC1\x81"},
       {"a character without a code", "\xE2\x82\xAC"},
-      {"the terminal's attribute reply", "\x1b[?1;2c"},
       {"an overlong sequence", "\x1b[" + std::string(100, '1') + "~"},
       {"an unknown final", "\x1b[5z"},
       {"a keyboard protocol's key", "\x1b[97;5u"},
@@ -284,6 +284,46 @@ TEST(KeyDecoder, BrokenAndForeignInputYieldsNoKeysAndSparesTheNext) {
     const bool onlyTheCharacter = inputs.size() == 1 || (inputs.size() == 2 && entry.bytes == "\xC3(");
     EXPECT_TRUE(onlyTheCharacter) << entry.name << " gave " << inputs.size() << " inputs";
   }
+}
+
+TEST(KeyDecoder, TheTerminalsRepliesComeWholeAndSpareTheKeysAroundThem) {
+  const std::string cellSize = "\x1b[6;20;10t";
+  const std::string attributes = "\x1b[?62;4;22c";
+  const std::string graphics = "\x1b_Gi=31;OK\x1b\\";
+  const std::string modeReport = "\x1b[?2026;2$y";
+  const auto inputs = decode("a" + cellSize + "b" + graphics + attributes + modeReport + "\x1b_Gi=1;OK\x07" "c");
+  const std::vector<TerminalInput> expected{
+      {TerminalInput::Kind::Key, key(0x1E, 'a'), {}, {}},
+      {TerminalInput::Kind::Reply, {}, {}, cellSize},
+      {TerminalInput::Kind::Key, key(0x30, 'b'), {}, {}},
+      {TerminalInput::Kind::Reply, {}, {}, graphics},
+      {TerminalInput::Kind::Reply, {}, {}, attributes},
+      {TerminalInput::Kind::Reply, {}, {}, modeReport},
+      {TerminalInput::Kind::Reply, {}, {}, "\x1b_Gi=1;OK\x07"},
+      {TerminalInput::Kind::Key, key(0x2E, 'c'), {}, {}},
+  };
+  EXPECT_EQ(inputs, expected);
+  // The keypad's 4 with Ctrl ends in 't' as a window report does.
+  expectKey("Ctrl+keypad 4", "\x1b[1;5t", keyEventOf(NamedKey::KeypadLeft, KeyModifiers{false, false, true}));
+}
+
+TEST(KeyDecoder, ACommandStringSplitOverReadsIsOneReplyAndAnOverlongOneIsSkipped) {
+  KeyDecoder decoder;
+  std::vector<TerminalInput> out;
+  const std::string first = "\x1b_Gi=31;O";
+  const std::string second = "K\x1b";
+  const std::string third = "\\x";
+  for (const std::string& piece : {first, second, third}) {
+    decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()), out);
+  }
+  ASSERT_EQ(out.size(), 2U);
+  EXPECT_EQ(out[0].reply, "\x1b_Gi=31;OK\x1b\\");
+  EXPECT_EQ(out[1].key, key(0x2D, 'x'));
+  const auto skipped = decode("\x1b_G" + std::string(200, 'E') + "\x1b\\q");
+  ASSERT_EQ(skipped.size(), 1U);
+  EXPECT_EQ(skipped[0].key, key(0x10, 'q'));
+  // Alt+_ alone, with nothing behind it.
+  expectKey("Alt+_", "\x1b_", key(0x82, 0));
 }
 
 TEST(KeyDecoder, UtfEightSplitOverReadsIsOneCharacter) {

@@ -14,6 +14,8 @@
 
 #include "platform/terminal/terminal_platform.h"
 #include "platform/video_bios.h"
+#include "grey_screen.h"
+#include "support/picture_in_pane.h"
 #include "support/tmux_pane.h"
 
 namespace txr {
@@ -40,20 +42,7 @@ void drawTextScreen(VideoHardware& video) {
 }
 
 void drawPicture(VideoHardware& video) {
-  setVideoMode(video, VideoMode::Graphics640x480);
-  setIdentityPalette(video);
-  for (std::uint8_t i = 0; i < 16; ++i) {
-    const auto grey = static_cast<std::uint8_t>(4 * i);
-    setDacRegister(video, i, DacColour{grey, grey, grey});
-  }
-  for (unsigned y = 0; y < 480; ++y) {
-    for (unsigned x = 0; x < 640; ++x) {
-      const unsigned colour = x * 16 / 640;
-      for (unsigned plane = 0; plane < 4; ++plane) {
-        if (((colour >> plane) & 1U) != 0) video.planes[plane][y * 80 + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
-      }
-    }
-  }
+  test::drawGreyScreen(video, [](unsigned x, unsigned) { return x * 16 / 640; });
 }
 
 std::string hexPair(unsigned value) {
@@ -143,7 +132,7 @@ TEST_F(TerminalInTmux, KeysColoursAndModesWorkInTmux) {
   EXPECT_NE(coloured.find("48;5;19"), std::string::npos);
   EXPECT_NE(coloured.find("\u201Cquoted\u201D caf\u00E9 \u00BD"), std::string::npos);
   sendKeys("p");
-  EXPECT_NE(pane("\u2580").find("\u2580\u2580\u2580"), std::string::npos);
+  EXPECT_TRUE(testing::waitForPicture(*pane_)) << pane_->capture(true);
   sendKeys("t");
   pane("Terminal demo");
   sendKeys("q");

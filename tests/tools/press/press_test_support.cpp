@@ -11,8 +11,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "press/edition/edition_file.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 

@@ -19,20 +19,22 @@ struct CommandRun {
   std::string output;  // standard output and standard error together
 };
 
-CommandRun txrpress(const std::string& arguments) {
+CommandRun run(const std::string& program, const std::string& arguments) {
   const char* build = std::getenv("TXR_BUILD_DIR");
   if (!build) return {};
-  const std::string command = std::string(build) + "/tools/press/txrpress " + arguments + " 2>&1";
-  CommandRun run;
+  const std::string command = std::string(build) + "/" + program + " " + arguments + " 2>&1";
+  CommandRun result;
   FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
+  if (!pipe) return result;
   char buffer[4096];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
   const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
+
+CommandRun txrpress(const std::string& arguments) { return run("tools/press/txrpress", arguments); }
 
 TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
@@ -57,11 +59,50 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   EXPECT_EQ(stats.exitCode, 0) << stats.output;
   EXPECT_THAT(stats.output, HasSubstr("\"name\": \"word-end entries\""));
 
+  const CommandRun wrongOption = txrpress("dump " + folder.file("out") + " --title T");
+  EXPECT_EQ(wrongOption.exitCode, 2);
+  EXPECT_THAT(wrongOption.output, HasSubstr("txrpress: dump does not take --title\n"));
   EXPECT_EQ(txrpress("build").exitCode, 2);
   EXPECT_EQ(txrpress("build " + folder.file("good.book")).exitCode, 2);
   EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
   EXPECT_EQ(txrpress("--help").exitCode, 0);
   EXPECT_EQ(txrpress("stats " + folder.file("nothing-here")).exitCode, 1);
+}
+
+// The press and the reader read an edition file alike: what one refuses, the other refuses
+// with the same line named.
+TEST(TxrpressCommand, RefusesTheEditionFilesTheReaderRefuses) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  pressInto(withHeader("# One\n\nA short text. It ends."), folder.path().string());
+  const std::string good = readTextFile(folder.file("edition.txt"));
+  const auto replaced = [&good](const std::string& line, const std::string& by) {
+    std::string text = good;
+    text.replace(text.find(line), line.size(), by);
+    return text;
+  };
+  struct Case {
+    const char* fault;
+    std::string edition;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an escape other than \\\" and \\\\", replaced("chapter 1 \"One\"", "chapter 1 \"One\\tTwo\""),
+       "line 8: only \\\" and \\\\ may follow a backslash"},
+      {"a title too long", replaced("title \"Test\"", "title \"Test of length\""),
+       "line 2: the text is longer than 10 characters"},
+      {"an end line not at entry 35", replaced("end 35", "end 7"), "line 9: the end line names checkpoint entry 35"},
+      {"a notice line missing", replaced("notice \"\"\n", ""), "the closing notice needs three lines"},
+  };
+  for (const Case& c : cases) {
+    writeTextFile(folder.file("edition.txt"), c.edition);
+    const CommandRun dumped = txrpress("dump " + folder.path().string());
+    EXPECT_EQ(dumped.exitCode, 1) << c.fault << "\n" << dumped.output;
+    EXPECT_THAT(dumped.output, HasSubstr(c.message)) << c.fault;
+    const CommandRun played = run("src/programs/txrplay", folder.path().string() + " /dev/null");
+    EXPECT_EQ(played.exitCode, 2) << c.fault << "\n" << played.output;
+    EXPECT_THAT(played.output, HasSubstr(c.message)) << c.fault;
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "book/book_data.h"
 #include "book/stream_cursor.h"
-#include "press/edition/edition_file.h"
+#include "startup/edition_file.h"
 #include "press/encoding/picture_encoder.h"
 
 namespace txr::press {

@@ -9,6 +9,12 @@
 namespace txr::press {
 namespace {
 
+EditionFile editionOf(const EditionTexts& texts, const CheckpointPlan& plan) {
+  EditionFile edition{texts, {}};
+  for (const ChapterEntry& entry : plan.chapters) edition.chapters.push_back({entry.checkpoint, entry.title});
+  return edition;
+}
+
 std::size_t helpTokenCount(const std::vector<ShownToken>& tokens) {
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     if (tokens[t].boundaryAfter == BoundaryKind::HelpEnd) return t + 1;

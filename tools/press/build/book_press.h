@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "press/classes/class_assignment.h"
-#include "press/edition/edition_file.h"
+#include "startup/edition_file.h"
 #include "press/encoding/book_encoder.h"
 #include "press/source/book_source.h"
 #include "press/source/checkpoint_plan.h"

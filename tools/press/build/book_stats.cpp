@@ -2,22 +2,18 @@
 // before letter restoration is the sum of the stored lengths.
 #include "press/build/book_stats.h"
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <lzma.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "book/book_file_format.h"
+#include "book/packed_text.h"
 #include "layout/formatting_codes.h"
 #include "platform/character_set.h"
 #include "press/classes/class_assignment.h"
 #include "press/source/capitalisation.h"
 #include "press/source/tokenizer.h"
-
-extern char** environ;
 
 namespace txr::press {
 namespace {
@@ -43,11 +39,11 @@ std::vector<CapacityUse> capacityUses(const SectionSizes& sizes, std::uint64_t p
   return {
       {"word-end entries", sizes.wordEndCount, wordEndCapacity},
       {"word-text bytes after letter restoration", sizes.restoredTextBytes, wordTextPoolCapacity},
-      {"word-text bytes before letter restoration", sizes.storedTextBytes, streamBufferCapacity - 3072},
+      {"word-text bytes before letter restoration", sizes.storedTextBytes, decodedTextsCapacity},
       {"stream bytes", sizes.streamBytes, streamBufferCapacity},
-      {"packed fragment bytes (MB)", sizes.fragmentBytes, 62464},
-      {"packed word-text bytes (TB)", sizes.textBytes, 65535},
-      {"packed word-length bytes (LB)", sizes.lengthBytes, 65535},
+      {"packed fragment bytes (MB)", sizes.fragmentBytes, fragmentBytesCapacity},
+      {"packed word-text bytes (TB)", sizes.textBytes, sizeFieldLimit},
+      {"packed word-length bytes (LB)", sizes.lengthBytes, sizeFieldLimit},
       {"picture planes bytes", picturePlanes, picturePlanesCapacity},
   };
 }
@@ -78,119 +74,57 @@ std::string renderPlainText(const std::vector<std::vector<std::uint8_t>>& texts)
   return out + "\n";
 }
 
-std::optional<std::uint64_t> xzSize(const std::string& text) {
-  int input[2];
-  int output[2];
-  if (pipe(input) != 0) return std::nullopt;
-  if (pipe(output) != 0) {
-    close(input[0]);
-    close(input[1]);
-    return std::nullopt;
+std::optional<std::uint64_t> xzSize(std::string_view text) {
+  // The stream encoder, like xz itself, leaves the sizes out of the block header, so the
+  // count is what xz writes to the byte (the buffer encoder would add them).
+  lzma_stream stream = LZMA_STREAM_INIT;
+  if (lzma_easy_encoder(&stream, 9 | LZMA_PRESET_EXTREME, LZMA_CHECK_CRC64) != LZMA_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<const std::uint8_t*>(text.data());
+  stream.avail_in = text.size();
+  std::vector<std::uint8_t> buffer(1 << 16);
+  lzma_ret result = LZMA_OK;
+  while (result == LZMA_OK) {
+    stream.next_out = buffer.data();
+    stream.avail_out = buffer.size();
+    result = lzma_code(&stream, LZMA_FINISH);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawn_file_actions_addclose(&actions, input[1]);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  char program[] = "xz";
-  char level[] = "-9e";
-  char toStdout[] = "-c";
-  char* argv[] = {program, level, toStdout, nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "xz", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(input[0]);
-  close(output[1]);
-  if (spawned != 0) {
-    close(input[1]);
-    close(output[0]);
-    return std::nullopt;
-  }
-  // Feed and drain together, so that neither pipe fills while the other waits.
-  std::size_t written = 0;
-  std::uint64_t compressed = 0;
-  char buffer[65536];
-  bool inputOpen = true;
-  while (true) {
-    pollfd fds[2] = {{output[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, -1) < 0) break;
-    if (inputOpen && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const std::size_t chunk = std::min<std::size_t>(text.size() - written, 65536);
-      const ssize_t n = chunk > 0 ? write(input[1], text.data() + written, chunk) : 0;
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 || written == text.size()) {
-        close(input[1]);
-        inputOpen = false;
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      const ssize_t n = read(output[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      compressed += static_cast<std::uint64_t>(n);
-    }
-  }
-  if (inputOpen) close(input[1]);
-  close(output[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  const std::uint64_t compressed = stream.total_out;
+  lzma_end(&stream);
+  if (result != LZMA_STREAM_END) return std::nullopt;
   return compressed;
 }
 
 namespace {
 
-struct BookFileSections {
+struct SectionBytes {
   std::uint32_t font = 0, classes = 0, checkpoints = 0, lengths = 0, fragments = 0, texts = 0;
   std::uint32_t wordEndCount = 0;
-  std::uint64_t storedTextBytes = 0;
+  std::uint32_t storedTextBytes = 0;  // the word texts before letter restoration
 };
 
-// Walks the book file by its size fields; false when it is shorter than they say.
-bool readSections(const std::vector<std::uint8_t>& file, BookFileSections& out) {
-  std::size_t at = 0;
-  const auto le16 = [&](std::uint32_t& value) {
-    if (at + 2 > file.size()) return false;
-    value = static_cast<std::uint32_t>(file[at] | file[at + 1] << 8);
-    at += 2;
-    return true;
-  };
-  std::uint32_t classCount = 0;
-  if (!le16(out.font)) return false;
-  at += out.font;
-  if (!le16(classCount)) return false;
-  out.classes = 4 * classCount;
-  at += out.classes;
-  if (!le16(out.wordEndCount) || !le16(out.lengths)) return false;
-  out.checkpoints = 245 + 144;
-  at += out.checkpoints;
-  if (at + out.lengths > file.size()) return false;
-  // The stored lengths: nibble codes, 15 chaining on, 15 15 15 an empty word.
-  std::size_t nibble = at * 2;
-  for (std::uint32_t w = 0; w < out.wordEndCount; ++w) {
-    std::int64_t code = 0;
-    for (;;) {
-      if (nibble / 2 >= at + out.lengths) return false;
-      const std::uint8_t n = (nibble % 2 == 0) ? file[nibble / 2] >> 4 : file[nibble / 2] & 0x0F;
-      ++nibble;
-      code += n;
-      if (code == 45) {
-        code = -1;
-        break;
-      }
-      if (n != 15) break;
-    }
-    if (w > 0) out.storedTextBytes += static_cast<std::uint64_t>(code + 1);
-  }
-  at += out.lengths;
-  if (!le16(out.texts) || !le16(out.fragments)) return false;
-  return at + out.fragments + out.texts <= file.size();
+// The sizes of the book file's sections, from its own size fields; false when the file is
+// shorter than they say.
+bool readSections(const std::vector<std::uint8_t>& file, SectionBytes& out) {
+  const std::optional<BookFileSections> sections = splitBookFile(file);
+  if (!sections) return false;
+  const WordListHeader& header = sections->header;
+  std::vector<std::uint32_t> wordEnds(header.wordEndCount);
+  if (wordEnds.empty() || !decodeWordLengths(sections->lengths, header.wordEndCount, wordEnds)) return false;
+  out.font = static_cast<std::uint32_t>(sections->font.size());
+  out.classes = static_cast<std::uint32_t>(classBaseBytes * sections->classCount);
+  out.checkpoints = checkpointSectionsBytes;
+  out.lengths = header.lengthBytes;
+  out.fragments = sections->textSizes.fragmentBytes;
+  out.texts = sections->textSizes.textBytes;
+  out.wordEndCount = header.wordEndCount;
+  out.storedTextBytes = wordEnds.back();
+  return true;
 }
 
 }  // namespace
 
 std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::string& error) {
-  BookFileSections sections;
+  SectionBytes sections;
   if (!readSections(book.bookFile, sections)) {
     error = "the book file is shorter than its sections say";
     return std::nullopt;
@@ -200,12 +134,12 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   sizes.lengthBytes = sections.lengths;
   sizes.fragmentBytes = sections.fragments;
   sizes.textBytes = sections.texts;
-  sizes.storedTextBytes = static_cast<std::uint32_t>(sections.storedTextBytes);
+  sizes.storedTextBytes = sections.storedTextBytes;
   const std::uint32_t wordEnds = book.data->words.wordEndCount;
   sizes.restoredTextBytes = wordEnds > 0 && wordEnds <= wordEndCapacity ? book.data->words.wordEnd[wordEnds - 1] : 0;
   sizes.streamBytes = static_cast<std::uint32_t>(book.fileBytes[1]);
   const TitlePicture& picture = book.data->picture;
-  const std::uint64_t planes = picture.present ? 4ull * picture.bytesPerRow * picture.height : 0;
+  const std::uint64_t planes = picture.present ? picturePlanesBytes(picture.width, picture.height) : 0;
   const std::vector<CapacityUse> uses = capacityUses(sizes, planes);
 
   std::uint64_t bits = 0;
@@ -213,7 +147,7 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
   const double bitsPerToken = book.tokens.empty() ? 0.0 : static_cast<double>(bits) / static_cast<double>(book.tokens.size());
   const auto& cp = book.data->checkpoints.tokens;
   std::uint32_t smallest = UINT32_MAX, largest = 0;
-  for (unsigned i = 1; i < checkpoints; ++i) {
+  for (unsigned i = 1; i < checkpointCount; ++i) {
     const std::uint32_t gap = cp[i] - cp[i - 1];
     if (gap == 0) continue;
     smallest = std::min(smallest, gap);
@@ -239,8 +173,8 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
            ", \"texts\": " + std::to_string(sections.texts) + ", \"stream\": " + std::to_string(book.fileBytes[1]) +
            ", \"picture\": " + std::to_string(book.fileBytes[2]) + "},\n";
     out += "  \"checkpointTokens\": [";
-    for (unsigned i = 0; i < checkpoints; ++i) out += std::to_string(cp[i]) + (i + 1 < checkpoints ? ", " : "");
-    out += "],\n  \"endOfBook\": " + std::to_string(cp[checkpoints]) + ",\n";
+    for (unsigned i = 0; i < checkpointCount; ++i) out += std::to_string(cp[i]) + (i + 1 < checkpointCount ? ", " : "");
+    out += "],\n  \"endOfBook\": " + std::to_string(cp[checkpointCount]) + ",\n";
     out += "  \"bookBytes\": " + std::to_string(total) + ",\n  \"plainTextBytes\": " + std::to_string(plain.size()) +
            ",\n  \"xzBytes\": " + (xz ? std::to_string(*xz) : std::string("null")) + "\n}\n";
     return out;
@@ -257,8 +191,8 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
          std::to_string(book.fileBytes[1]) + ", picture " + std::to_string(book.fileBytes[2]) + " bytes\n";
   out += "checkpoint spacing: " + std::to_string(smallest == UINT32_MAX ? 0 : smallest) + " to " + std::to_string(largest) +
          " tokens; at";
-  for (unsigned i = 0; i < checkpoints; ++i) out += " " + std::to_string(cp[i]);
-  out += ", end " + std::to_string(cp[checkpoints]) + "\n";
+  for (unsigned i = 0; i < checkpointCount; ++i) out += " " + std::to_string(cp[i]);
+  out += ", end " + std::to_string(cp[checkpointCount]) + "\n";
   out += "size: " + std::to_string(total) + " bytes (book and stream files) for " + std::to_string(plain.size()) +
          " bytes of plain text";
   if (xz) {
@@ -267,7 +201,7 @@ std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::s
     out += "; xz -9e: " + std::to_string(*xz) + " bytes, ratio " + ratio +
            "\n";
   } else {
-    out += "; xz could not be run\n";
+    out += "; xz -9e: no memory for the compressor\n";
   }
   return out;
 }

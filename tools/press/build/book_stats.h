@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "press/build/book_folder.h"
@@ -24,8 +25,8 @@ std::vector<CapacityUse> capacityUses(const SectionSizes& sizes, std::uint64_t p
 // line ends, the layout codes left out.
 std::string renderPlainText(const std::vector<std::vector<std::uint8_t>>& texts);
 
-// Bytes of `xz -9e` of the text, or nothing when xz cannot be run.
-std::optional<std::uint64_t> xzSize(const std::string& text);
+// Bytes of `xz -9e` of the text, or nothing when the compressor cannot be set up.
+std::optional<std::uint64_t> xzSize(std::string_view text);
 
 // The full report of `txrpress stats`, as text or as JSON.
 std::optional<std::string> statsReport(const LoadedBook& book, bool json, std::string& error);

@@ -10,7 +10,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 #include "press/source/help_page.h"
-#include "startup/edition.h"
+#include "startup/edition_file.h"
 #include "startup/reader.h"
 #include "startup/startup.h"
 
@@ -79,8 +79,7 @@ std::array<Row, helpRows> expectedRows(const DisplayStream& stream) {
 std::string checkHelpPage(const std::string& folder, const DisplayStream& stream) {
   const ScriptParseResult keys = parseInputScript("F1");
   HeadlessPlatform machine(folder, keys.script);
-  const EditionParseResult edition = parseEdition(
-      "title \"\"\nauthor \"\"\nyear \"\"\nnotice \"\"\nnotice \"\"\nnotice \"\"\nchapter 1\nend 35\n");
+  const EditionParseResult edition = parseEdition(writeEditionFile(EditionFile{{}, {{1, std::nullopt}}}));
   if (!edition.error.empty()) return "the reader's edition cannot be set up: " + edition.error;
   auto editionData = std::make_unique<Edition>(edition.edition);
   auto book = std::make_unique<BookData>();

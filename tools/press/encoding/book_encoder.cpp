@@ -2,6 +2,7 @@
 // tokens say against the word table.
 #include "press/encoding/book_encoder.h"
 
+#include "book/book_file_format.h"
 #include "press/encoding/font_encoder.h"
 #include "press/encoding/token_stream_encoder.h"
 #include "press/encoding/word_list_encoder.h"
@@ -10,16 +11,6 @@ namespace txr::press {
 namespace {
 
 constexpr std::uint8_t endCodeByte = 0xC4;
-
-void putLe16(Bytes& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void putLe32(Bytes& out, std::uint32_t value) {
-  putLe16(out, value & 0xFFFF);
-  putLe16(out, value >> 16);
-}
-void putSection(Bytes& out, const Bytes& section) { out.insert(out.end(), section.begin(), section.end()); }
 
 std::string classCapacityFault(const BookContent& content) {
   for (unsigned c = 0; c < onceWordClass; ++c) {
@@ -84,24 +75,17 @@ EncodeResult encodeBook(const BookContent& content) {
   }
 
   const Bytes font = encodeFontRuns(content.fontGlyphs);
-  Bytes& out = book.bookFile;
-  putLe16(out, static_cast<std::uint32_t>(font.size()));
-  putSection(out, font);
-  putLe16(out, wordClassCount);
-  for (const std::uint32_t base : words.classBase) putLe32(out, base);
-  putLe16(out, words.wordEndCount);
-  putLe16(out, static_cast<std::uint32_t>(words.lengths.size()));
-  for (const CheckpointRecord& record : stream.checkpoints.records) {
-    putLe32(out, record.streamByte);
-    out.push_back(record.bitsLeft);
-    putLe16(out, record.onceCounterStart);
-  }
-  for (const std::uint32_t token : stream.checkpoints.tokens) putLe32(out, token);
-  putSection(out, words.lengths);
-  putLe16(out, static_cast<std::uint32_t>(words.texts.size()));
-  putLe16(out, static_cast<std::uint32_t>(words.fragments.size()));
-  putSection(out, words.fragments);
-  putSection(out, words.texts);
+  BookFileSections sections;
+  sections.font = font;
+  sections.classCount = wordClassCount;
+  sections.classBase.assign(words.classBase.begin(), words.classBase.end());
+  sections.header = {static_cast<std::uint16_t>(words.wordEndCount), static_cast<std::uint16_t>(words.lengths.size()),
+                     stream.checkpoints};
+  sections.lengths = words.lengths;
+  sections.textSizes = {static_cast<std::uint16_t>(words.texts.size()), static_cast<std::uint16_t>(words.fragments.size())};
+  sections.fragments = words.fragments;
+  sections.texts = words.texts;
+  book.bookFile = joinBookFile(sections);
   book.streamFile = stream.streamFile;
 
   book.sizes.fontBytes = static_cast<std::uint32_t>(font.size());

@@ -12,13 +12,13 @@
 #include <limits>
 #include <map>
 
-#include "book/title_picture.h"
+#include "book/book_file_format.h"
 #include "press/encoding/capacity_check.h"
 
 namespace txr::press {
 namespace {
 
-constexpr unsigned codeCount = 26;
+constexpr unsigned codeCount = pictureCodeCount;
 constexpr std::uint32_t coverTableLimit = 1024;
 constexpr std::uint32_t infinite = std::numeric_limits<std::uint32_t>::max() / 4;
 
@@ -161,11 +161,6 @@ class PictureBitWriter {
   std::size_t filled_ = 0;
 };
 
-void putLe16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 }  // namespace
 
 PictureEncoding encodePicture(const PictureImage& image) {
@@ -181,7 +176,7 @@ PictureEncoding encodePicture(const PictureImage& image) {
     return result;
   }
   result.error = capacityOverrun("picture planes bytes", picturePlanesCapacity,
-                                 4ULL * pictureBytesPerRow(image.width) * image.height);
+                                 picturePlanesBytes(image.width, image.height));
   if (!result.error.empty()) return result;
 
   const PixelRuns runs = pixelRuns(image.pixels);
@@ -221,14 +216,13 @@ PictureEncoding encodePicture(const PictureImage& image) {
     }
   }
 
-  std::array<std::uint8_t, codeCount> codeValues{};
-  std::uint32_t runMask = 0;
+  PictureHeader header{image.width, image.height, {}, 0};
   for (std::size_t s = 0; s < 16; ++s) {
-    if (stepCode[s] < codeCount) codeValues[stepCode[s]] = static_cast<std::uint8_t>(s);
+    if (stepCode[s] < codeCount) header.codeValues[stepCode[s]] = static_cast<std::uint8_t>(s);
   }
   for (std::size_t v = 0; v < runValues.size(); ++v) {
-    codeValues[runCode[v]] = static_cast<std::uint8_t>(runValues[v]);
-    runMask |= 1U << runCode[v];
+    header.codeValues[runCode[v]] = static_cast<std::uint8_t>(runValues[v]);
+    header.runMask |= 1U << runCode[v];
   }
   PictureBitWriter bits;
   if (!runValues.empty()) {
@@ -245,11 +239,7 @@ PictureEncoding encodePicture(const PictureImage& image) {
   result.packedBytes = static_cast<std::uint32_t>(bits.bytes().size());
   result.error = capacityOverrun("packed picture bytes", picturePackedBytes, result.packedBytes);
   if (!result.error.empty()) return result;
-  putLe16(result.file, image.width);
-  putLe16(result.file, image.height);
-  result.file.insert(result.file.end(), codeValues.begin(), codeValues.end());
-  putLe16(result.file, runMask & 0xFFFF);
-  putLe16(result.file, runMask >> 16);
+  appendPictureHeader(result.file, header);
   result.file.insert(result.file.end(), bits.bytes().begin(), bits.bytes().end());
   return result;
 }

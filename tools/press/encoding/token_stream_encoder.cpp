@@ -1,6 +1,7 @@
 // Packs tokens into stream words and places the checkpoint records.
 #include "press/encoding/token_stream_encoder.h"
 
+#include "core/little_endian.h"
 #include "press/encoding/capacity_check.h"
 
 namespace txr::press {
@@ -26,7 +27,7 @@ class StreamBitWriter {
 
  private:
   void flushWord() {
-    for (unsigned i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(current_ >> (8 * i)));
+    appendLe32(bytes_, current_);
     current_ = 0;
     filled_ = 0;
   }

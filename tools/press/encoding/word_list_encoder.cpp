@@ -2,6 +2,7 @@
 // nibble codes, the chosen fragment table, and the texts spelt with it.
 #include "press/encoding/word_list_encoder.h"
 
+#include "book/book_file_format.h"
 #include "book/packed_text.h"
 #include "press/encoding/capacity_check.h"
 #include "press/encoding/fragment_table_builder.h"
@@ -13,8 +14,6 @@ namespace txr::press {
 namespace {
 
 constexpr std::size_t maxWordLength = 45;
-constexpr std::uint32_t sixteenBitLimit = 65535;
-constexpr std::uint32_t fragmentBytesLimit = 62464;
 
 std::string wordFault(unsigned wordClass, std::size_t value, const Bytes& word) {
   const std::string where = "class " + std::to_string(wordClass) + " word " + std::to_string(value);
@@ -104,9 +103,9 @@ WordListEncoding encodeWordList(const std::array<std::vector<Bytes>, wordClassCo
   result.texts = textSection(spellTexts(stored, fragments), fragments, stored.size(), result.storedTextBytes);
   for (const std::string& overrun : {
            capacityOverrun("word-text bytes before letter restoration", decodedTextsCapacity, result.storedTextBytes),
-           capacityOverrun("packed word-text bytes (TB)", sixteenBitLimit, result.texts.size()),
-           capacityOverrun("packed word-length bytes (LB)", sixteenBitLimit, result.lengths.size()),
-           capacityOverrun("packed fragment bytes (MB)", fragmentBytesLimit, result.fragments.size()),
+           capacityOverrun("packed word-text bytes (TB)", sizeFieldLimit, result.texts.size()),
+           capacityOverrun("packed word-length bytes (LB)", sizeFieldLimit, result.lengths.size()),
+           capacityOverrun("packed fragment bytes (MB)", fragmentBytesCapacity, result.fragments.size()),
        }) {
     if (!overrun.empty()) {
       result.error = overrun;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "book/book_data.h"
+#include "book/title_picture.h"
 
 #ifdef TXR_HAVE_PNG
 #include <png.h>
@@ -86,7 +86,7 @@ std::string pictureSizeFault(unsigned width, unsigned height) {
   if (width == 0 || height == 0) return "the picture is empty";
   if (width > maxPictureWidth) return "the picture is " + std::to_string(width) + " pixels wide; at most 640 fit";
   if (height > maxPictureHeight) return "the picture is " + std::to_string(height) + " rows high; at most 479 fit";
-  const std::uint64_t planes = 4ull * ((width + 7) / 8) * height;
+  const std::uint32_t planes = picturePlanesBytes(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
   if (planes > picturePlanesCapacity) {
     return "picture planes bytes: limit " + std::to_string(picturePlanesCapacity) + ", amount " + std::to_string(planes);
   }

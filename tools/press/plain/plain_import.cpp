@@ -244,8 +244,8 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
       const std::size_t subtitleLine = titleLine[i];
       if (subtitleLine) subtitle = std::string(trim(lines.text[subtitleLine]));
       const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trim(lines.text[i])) : rest);
-      std::string indexTitle = shortenAtWord(indexText, chapterTitleWidth);
-      if (!textWidth(indexTitle)) indexTitle = std::string(trim(lines.text[i]).substr(0, chapterTitleWidth));
+      std::string indexTitle = shortenAtWord(indexText, chapterTitleLength);
+      if (!textWidth(indexTitle)) indexTitle = std::string(trim(lines.text[i]).substr(0, chapterTitleLength));
       if (state.italics) {
         DisplayStream close{codeItem(codes::Italics, at)};
         body.paragraph(close, false, at);

@@ -89,9 +89,9 @@ std::optional<SourceError> SourceReader::chapter(std::optional<std::string> titl
   if (title) {
     const std::optional<unsigned> width = textWidth(*title);
     if (!width) return SourceError{at, "the chapter title has a character the book cannot show"};
-    if (*width > chapterTitleWidth) {
+    if (*width > chapterTitleLength) {
       return SourceError{at, "the chapter title has " + std::to_string(*width) + " characters; the chapter index shows " +
-                                 std::to_string(chapterTitleWidth)};
+                                 std::to_string(chapterTitleLength)};
     }
   }
   return body_->chapter(std::move(title), at);

@@ -2,28 +2,15 @@
 // chapter headings, paragraphs, lines, poems, notes and styles. See docs/book-source.md.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "press/source/chapter_list.h"
 #include "press/source/display_stream.h"
+#include "startup/edition_file.h"
 
 namespace txr::press {
-
-inline constexpr unsigned titleWidth = 10;
-inline constexpr unsigned authorWidth = 16;
-inline constexpr unsigned yearWidth = 4;
-inline constexpr std::array<unsigned, 3> noticeWidths{68, 77, 28};
-inline constexpr unsigned chapterTitleWidth = 29;
-
-struct EditionTexts {  // UTF-8, each within its width
-  std::string title;
-  std::string author;
-  std::string year;
-  std::array<std::string, 3> notice;
-};
 
 struct ParsedSource {
   EditionTexts edition;

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "press/edition/edition_file.h"
+#include "press/source/checkpoint_plan.h"
+#include "startup/edition_file.h"
 
 namespace txr::press {
 

@@ -9,6 +9,7 @@
 
 #include "press/check/book_check.h"
 #include "press/generator/book_generator.h"
+#include "startup/edition_file.h"
 #include "tools/press/press_test_support.h"
 
 namespace txr::press::testing {

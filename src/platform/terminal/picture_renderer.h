@@ -1,0 +1,21 @@
+// The graphics screen drawn into its place in the terminal through libchafa: in pixels by the
+// chosen protocol, or in block symbols of the terminal's colours.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics_screen.h"
+#include "platform/terminal/picture_choice.h"
+#include "platform/terminal/picture_placement.h"
+
+namespace txr {
+
+// The bytes that draw `image` over the placement's cells; the style is reset after them.
+std::string pictureBytes(const GreyImage& image, const PictureOutput& output, const PicturePlacement& placement,
+                         CellPixels cell);
+
+// What takes a picture of the protocol off the screen besides clearing it: kitty images stay
+// until they are deleted.
+std::string pictureErasure(PictureProtocol protocol);
+
+}  // namespace txr
