@@ -18,8 +18,8 @@
 #include "press/build/book_press.h"
 #include "press/check/book_files_only.h"
 #include "press/check/reader_session.h"
-#include "press/generator/book_generator.h"
-#include "press/source/book_source.h"
+#include "capacity_novel.h"
+#include "session_timing.h"
 
 namespace {
 
@@ -37,14 +37,8 @@ struct BookWithTarget {
   std::uint32_t endCodeToken = 0;
 
   explicit BookWithTarget(unsigned entries) {
-    GeneratorOptions options;
-    options.seed = 1;
-    options.words = 108000;
-    ParsedSource source;
-    parseBookSource(generateBookSource(options), source);
-    const PressResult pressed = pressBook(source, std::nullopt);
-    if (!pressed.book) std::abort();
-    BookContent content = bookContentOf(*pressed.book, std::nullopt);
+    const PressedBook pressed = pressCapacityNovel();
+    BookContent content = bookContentOf(pressed, std::nullopt);
     // The highest class below the once words with room for the entries: its tokens are the
     // rarest the scan by class stops at.
     std::uint8_t wordClass = 5;
@@ -58,7 +52,7 @@ struct BookWithTarget {
       std::abort();
     }
     encoded = *result.book;
-    edition = parseEdition(writeEditionFile(pressed.book->edition)).edition;
+    edition = parseEdition(writeEditionFile(pressed.edition)).edition;
     testing::LoaderMachine machine;
     machine.addBook(encoded);
     StreamCursor cursor;
@@ -143,11 +137,8 @@ struct FindSession {
   explicit FindSession(const BookWithTarget& target) {
     char name[] = "/tmp/txr-find-bench-XXXXXX";
     folder = mkdtemp(name);
-    for (const auto& [file, bytes] : {std::pair{"TXR314.DCO", &target.encoded.bookFile},
-                                      std::pair{"TXR314.TCO", &target.encoded.streamFile}}) {
-      std::ofstream(folder / file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    }
+    writeBytes(folder / "TXR314.DCO", target.encoded.bookFile);
+    writeBytes(folder / "TXR314.TCO", target.encoded.streamFile);
     files = std::make_unique<BookFilesOnly>(folder.string());
     session = std::make_unique<ReaderSession>(folder.string(), target.edition, SessionOptions{{}, {}, files.get()});
     session->run("Enter");
@@ -157,16 +148,6 @@ struct FindSession {
     std::filesystem::remove_all(folder);
   }
 };
-
-template <typename Step>
-void timeEach(benchmark::State& state, Step step, const char* keys, const char* back) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step(keys);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (back) step(back);
-  }
-}
 
 void SessionHandOver(benchmark::State& state) {
   FindSession bench(bookWithTarget(1));
