@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"overwrite replaces, and grows the text at its end", "", "\"abc\" Home Ins X End d Ins",
                  "Xbcd", 4, 0},
         EditCase{"control characters and codes from B0 beep, others are taken", "", "\"a\" Tab \"\u2591\u00e9\"",
-                 "a\x82", 2, 2}));
+                 "a\x82", 2, 2},
+        EditCase{"format and shell characters are text like any other", "", "\"%s%n $(rm) `x` \\\\\"",
+                 "%s%n $(rm) `x` \\", 16, 0}));
 
 TEST(LineEditor, TheCursorIsAnUnderlineInInsertModeABlockInOverwriteModeAndHiddenAfterwards) {
   OpenBook open = openChapter(repeated("word", 300) + TokenList{".|"});
