@@ -42,7 +42,8 @@ struct BookWithTarget {
     // The highest class below the once words with room for the entries: its tokens are the
     // rarest the scan by class stops at.
     std::uint8_t wordClass = 5;
-    while (wordClass > 1 && content.classWords[wordClass].size() + entries > (1U << classValueWidths[wordClass])) --wordClass;
+    const auto full = [&](std::uint8_t c) { return content.classWords[c].size() + entries > (1U << classValueWidths[c]); };
+    while (wordClass > 1 && full(wordClass)) --wordClass;
     const auto value = static_cast<std::uint32_t>(content.classWords[wordClass].size());
     for (unsigned i = 0; i < entries; ++i) content.classWords[wordClass].emplace_back(targetText.begin(), targetText.end());
     content.tokens.insert(content.tokens.end() - 1, Token{wordClass, value});

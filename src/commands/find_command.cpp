@@ -13,7 +13,6 @@
 #include "commands/position_memory.h"
 #include "commands/word_search.h"
 #include "layout/checkpoint_seek.h"
-#include "platform/bios_keys.h"
 #include "startup/reader.h"
 
 namespace txr {
@@ -50,7 +49,9 @@ void changeCase(std::span<std::uint8_t> text, char first, char last, int step) {
 
 std::uint32_t endCodeToken(Reader& reader) {
   FindState& find = reader.commands.find;
-  if (find.endCodeToken == 0) find.endCodeToken = endCodeTokenNumber(reader.book, findEndMarker(reader.book, find.endMarkerOnce));
+  if (find.endCodeToken == 0) {
+    find.endCodeToken = endCodeTokenNumber(reader.book, findEndMarker(reader.book, find.endMarkerOnce));
+  }
   return find.endCodeToken;
 }
 

@@ -47,7 +47,8 @@ void showCursorShape(Reader& reader) {
 void deleteAtCursor(Reader& reader) {
   LineEditorState& state = editor(reader);
   if (state.cursor >= state.length) return;
-  std::copy(state.buffer.begin() + state.cursor + 1, state.buffer.begin() + state.length, state.buffer.begin() + state.cursor);
+  const auto at = state.buffer.begin() + state.cursor;
+  std::copy(at + 1, state.buffer.begin() + state.length, at);
   state.buffer[--state.length] = ' ';
   showField(reader);
 }

@@ -42,7 +42,8 @@ std::optional<ShownCursor> displayedCursor(const VideoHardware& video) {
   if (offset >= displayRows * displayColumns) return std::nullopt;
   // A cursor of four scan lines or more is drawn as a block, a thinner one as an underline.
   const int lines = video.cursorShape.endLine - video.cursorShape.startLine;
-  return ShownCursor{offset / displayColumns, offset % displayColumns, lines >= 4 ? CursorLook::Block : CursorLook::Underline};
+  const CursorLook look = lines >= 4 ? CursorLook::Block : CursorLook::Underline;
+  return ShownCursor{offset / displayColumns, offset % displayColumns, look};
 }
 
 std::string cursorLine(const VideoHardware& video) {

@@ -13,8 +13,9 @@ namespace txr::testing {
 namespace {
 
 TEST(Txrplay, EveryScreenIsFollowedByTheCursorsPlaceAndShape) {
-  const std::string output = commandOutput("echo 'a a F x Ins Left Enter' | " + shellQuoted(programPath("txrplay").string()) +
-                                           " " + shellQuoted(sampleBookFolder().string()) + " --every");
+  const std::string output = commandOutput("echo 'a a F x Ins Left Enter' | " +
+                                           shellQuoted(programPath("txrplay").string()) + " " +
+                                           shellQuoted(sampleBookFolder().string()) + " --every");
   std::vector<std::string> cursorLines;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
