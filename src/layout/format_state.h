@@ -54,4 +54,10 @@ struct LineStart {
   bool operator==(const LineStart&) const = default;
 };
 
+// Whether `later` begins after `earlier` in the book.
+inline bool isAfter(const LineStart& later, const LineStart& earlier) {
+  return later.tokenNumber > earlier.tokenNumber ||
+         (later.tokenNumber == earlier.tokenNumber && later.charsRemaining < earlier.charsRemaining);
+}
+
 }  // namespace txr

@@ -40,7 +40,6 @@ struct ComposerState {
   // A centred or right-aligned line is shifted in this copy, so the composed row keeps the
   // carried text.
   std::array<ScreenCell, screenColumns> shownRow{};
-  bool carriedText = false;  // the last line end carried text over to the new line
   std::uint16_t linesToHide = 0;
   std::uint16_t linesComposed = 0;
   // Lines cut at the text width because no break opportunity came in time; a book that
@@ -66,8 +65,9 @@ struct PositioningState {
   bool relayoutContinuation = false;
   bool relayoutHideOne = false;
   bool noteTopResync = false;
-  // A margins change with the top on a continuation line: the line ending exactly where the
-  // top began is hidden too, so the top word stays in the top row.
+  // The line ending exactly at the target is hidden too: after a margins change with the top
+  // on a continuation line, so the top word stays in the top row, and when the screen starts
+  // with the line holding a note's opening code.
   bool hideLineEndingAtTarget = false;
 };
 

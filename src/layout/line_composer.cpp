@@ -79,20 +79,35 @@ void measureHangingIndent(Reader& reader, int cellCount) {
 // The line just finished takes its alignment request (centring wins and leaves a right-align
 // request for the next line). The request is gone from the next line's start too, so that a
 // line resumed there is not aligned again.
+//
+// Around a shown note the requests of the line it stands in are those the note saved: a row
+// ending before the note takes them from there (and uses them up there too); a note in a
+// centred line is centred row by row, the request kept for the row holding the close; and a
+// row ending inside the note after the close has brought the requests back leaves them to
+// the row holding the close.
 int consumeAlignmentRequest(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
+  FormatState& saved = layout.notes.noteSavedState;
+  const bool noteOpen = layout.formatState & NoteStyle;
+  const bool endsInNote = composer.breakPoint.next.formatState & NoteStyle;
+  const bool beforeNote = noteOpen && !endsInNote;
+  const bool centredNote = (noteOpen || endsInNote) && (saved & CentreLine);
+  const FormatState requests = endsInNote && !noteOpen
+                                   ? 0
+                                   : (layout.formatState | (beforeNote ? saved : 0)) & (CentreLine | RightAlignLine);
   FormatState consumed = 0;
   int shift = 0;
-  if (layout.formatState & CentreLine) {
-    consumed = CentreLine;
+  if (centredNote || (requests & CentreLine)) {
+    consumed = centredNote ? 0 : CentreLine;
     shift = (composer.textWidth - cellCount) / 2;
-  } else if (layout.formatState & RightAlignLine) {
+  } else if (requests & RightAlignLine) {
     consumed = RightAlignLine;
     shift = composer.textWidth - cellCount;
   }
   layout.formatState &= static_cast<FormatState>(~consumed);
   composer.breakPoint.next.formatState &= static_cast<FormatState>(~consumed);
+  if (beforeNote) saved &= static_cast<FormatState>(~consumed);
   return shift;
 }
 
@@ -123,7 +138,6 @@ void carryOver(Reader& reader, LineEnd lineEnd) {
   if (from < oldWritePos && cellCharacter(composer.rowBuffer[from]) == ' ') ++from;
   composer.writePos = composer.textStart;
   const bool poetry = layout.formatState & PoetryStyle;
-  composer.carriedText = from < oldWritePos;
   if (from < oldWritePos) {
     if (poetry) beginContinuationLine(reader);
     const int length = std::min(oldWritePos - from, static_cast<int>(rowBufferCells) - composer.writePos);
@@ -346,6 +360,11 @@ LayoutFlow fourSpaces(Reader& reader) {
     flow = putCell(reader, makeCell(' ', reader.layout.currentAttribute));
   }
   return flow;
+}
+
+void abandonLine(Reader& reader) {
+  const ComposerState& composer = reader.layout.composer;
+  if (reader.layout.formatState & PoetryStyle) measureHangingIndent(reader, std::max(composer.writePos - composer.textStart, 0));
 }
 
 LayoutFlow resumeLayout(Reader& reader) {

@@ -32,6 +32,10 @@ LayoutFlow starLine(Reader& reader);
 LayoutFlow dash(Reader& reader);
 LayoutFlow fourSpaces(Reader& reader);
 
+// The line being composed is given up for a restart inside it: a verse line's first row
+// still sets the indent of the rows that continue it, as when it ends hidden.
+void abandonLine(Reader& reader);
+
 // Starts a fresh line at the line start and applies the pending remainder.
 LayoutFlow resumeLayout(Reader& reader);
 

@@ -28,13 +28,17 @@ LayoutFlow placeLabel(Reader& reader, std::span<const std::uint8_t> label, std::
   return LayoutFlow::Continue;
 }
 
+// Everything returns to what it was before the note but whether the row being composed
+// continues a verse line: a note that ran over rows leaves that row a continuation.
 void restoreSavedState(Reader& reader) {
-  reader.layout.formatState = reader.layout.notes.noteSavedState;
-  reader.layout.currentAttribute = attributeForStyles(reader.layout.formatState);
+  LayoutState& layout = reader.layout;
+  layout.formatState = static_cast<FormatState>((layout.notes.noteSavedState & ~ContinuationLine) |
+                                                (layout.formatState & ContinuationLine));
+  layout.currentAttribute = attributeForStyles(layout.formatState);
 }
 
-// The positioning checks for a token consumed inside a hidden note.
-LayoutFlow followHiddenToken(Reader& reader) {
+// The positioning checks for a token consumed inside a hidden note that opens at `noteCode`.
+LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
   ComposerState& composer = layout.composer;
@@ -55,17 +59,12 @@ LayoutFlow followHiddenToken(Reader& reader) {
   }
   if (positioning.seekMode == SeekMode::AwaitTarget && n == positioning.target.tokenNumber) {
     if (positioning.noteTopResync) {
-      positioning.noteTopResync = false;
-      positioning.seekMode = SeekMode::Idle;
-      positioning.relayoutHideOne = false;
-      composer.linesToHide = 0;
+      alignToNoteCode(reader, noteCode);
     } else if (positioning.pageBackActive) {
       positioning.alignMode = AlignMode::CountToTarget;
     } else {
-      positioning.alignMode = AlignMode::AlignToTarget;
       positioning.seekMode = SeekMode::Idle;
-      positioning.relayoutHideOne = false;
-      composer.linesToHide = 0;
+      alignToTarget(reader);
     }
   }
   return LayoutFlow::Continue;
@@ -84,12 +83,13 @@ LayoutFlow skipNote(Reader& reader) {
     restoreSavedState(reader);
     return LayoutFlow::Continue;
   }
+  const LineStart noteCode = lineStartHere(reader);
   while (true) {
     const Token token = decodeNextToken(reader.cursor, reader.book);
     const std::span<const std::uint8_t> text = wordText(reader.book, wordNumberOf(reader.book, token));
     ++layout.tokenNumber;
     if (layout.positioning.seekMode != SeekMode::Idle) {
-      const LayoutFlow flow = followHiddenToken(reader);
+      const LayoutFlow flow = followHiddenToken(reader, noteCode);
       if (flow != LayoutFlow::Continue) return flow;
     }
     if (text.size() == 1 && text[0] == codes::EndOfBook) {

@@ -6,6 +6,7 @@
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
+#include "layout/notes.h"
 #include "layout/screen_model.h"
 #include "startup/reader.h"
 
@@ -49,6 +50,10 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   }
   composer.pendingRemainder = text.subspan(targetByte);
   composer.pendingInMarkString = !text.empty() && !isWordLike(text[0]);
+  // Reading forward, a mark string glues the word after it to it, also when the bytes of it
+  // that remain are dropped or none remain.
+  if (composer.pendingInMarkString) composer.glueNext = true;
+  abandonLine(reader);
   // The top keeps the line start reading forward gave it, also when the text resumes past
   // the note code it points at: Up and PgUp look for the line that ends there.
   top.charsRemaining = static_cast<std::uint8_t>(remaining);
@@ -61,7 +66,23 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   return LayoutFlow::Restart;
 }
 
-void reachTarget(Reader& reader) {
+// The note holding the top opens at the last note code of the target token up to the target
+// byte: a token begins outside every hidden note.
+LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
+  const LineStart& target = reader.layout.positioning.target;
+  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
+  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
+    if (text[i - 1] == codes::Note) {
+      byte = i - 1;
+      break;
+    }
+  }
+  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
+}
+
+}  // namespace
+
+void alignToTarget(Reader& reader) {
   PositioningState& positioning = reader.layout.positioning;
   ComposerState& composer = reader.layout.composer;
   positioning.alignMode = AlignMode::AlignToTarget;
@@ -71,7 +92,16 @@ void reachTarget(Reader& reader) {
   clearRelayoutMarkers(positioning);
 }
 
-}  // namespace
+void alignToNoteCode(Reader& reader, const LineStart& noteCode) {
+  PositioningState& positioning = reader.layout.positioning;
+  positioning.seekMode = SeekMode::Idle;
+  positioning.target = noteCode;
+  positioning.alignMode = AlignMode::AlignToTarget;
+  // A line ending exactly at the note code does not hold it.
+  positioning.hideLineEndingAtTarget = true;
+  reader.layout.composer.linesToHide = 0;
+  clearRelayoutMarkers(positioning);
+}
 
 LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
@@ -107,7 +137,11 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       }
       positioning.seekMode = SeekMode::Idle;
       if (positioning.relayoutInNote) return restartInsideNote(reader, text);
-      reachTarget(reader);
+      if (positioning.noteTopResync && reader.settings.notesMode != notesShown) {
+        alignToNoteCode(reader, openingNoteCode(reader, text));
+      } else {
+        alignToTarget(reader);
+      }
       return LayoutFlow::Continue;
   }
   return LayoutFlow::Continue;
@@ -176,18 +210,25 @@ LayoutFlow countDecision(Reader& reader) {
 LayoutFlow endOfBookReached(Reader& reader) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
-  positioning.endOfBook = true;
+  const ComposerState& composer = layout.composer;
+  // A last line that has run past the width ends at its break, and its carried rest becomes
+  // one more line.
+  const bool carries = composer.writePos > composer.textLimit;
   if (positioning.alignMode == AlignMode::CountToTarget) {
-    // Reading forward, a last line that has run past the width ends at its break and its
-    // carried rest becomes one more line: the count must agree.
-    const ComposerState& composer = layout.composer;
-    layout.composer.linesComposed = static_cast<std::uint16_t>(layout.composer.linesComposed +
-                                                               (composer.writePos > composer.textLimit ? 2 : 1));
+    // The carried line counts unless it is the target itself, the line after the count.
+    const bool carriedLineCounts = carries && isAfter(positioning.target, composer.breakPoint.next);
+    positioning.endOfBook = true;
+    layout.composer.linesComposed = static_cast<std::uint16_t>(composer.linesComposed + (carriedLineCounts ? 2 : 1));
     return countDecision(reader);
   }
-  LayoutFlow flow = endLine(reader);
-  // Text carried past the last break still gets a line of its own, as at a line break.
-  if (flow == LayoutFlow::Continue && layout.composer.carriedText) flow = endLine(reader);
+  // The end is marked only for the book's very last line: a command run when the line before
+  // it fills the screen still moves on to show it.
+  if (carries) {
+    const LayoutFlow flow = endLine(reader);
+    if (flow != LayoutFlow::Continue) return flow;
+  }
+  positioning.endOfBook = true;
+  const LayoutFlow flow = endLine(reader);
   if (flow != LayoutFlow::Continue) return flow;
   if (reader.commands.readerMode != ReaderMode::AutoScroll) blankRemainingRows(reader);
   while (!layout.relayoutRequested) {

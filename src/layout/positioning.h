@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "layout/format_state.h"
 #include "layout/layout_flow.h"
 
 namespace txr {
@@ -13,6 +14,12 @@ namespace txr {
 struct Reader;
 
 LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text);
+// The target has been reached: lines ending before it are hidden, and so, for a redisplay,
+// is the one ending at it.
+void alignToTarget(Reader& reader);
+// A redisplay whose top lay inside a note that is now hidden: lines ending before the note's
+// opening code are hidden, and the screen starts with the line that holds it.
+void alignToNoteCode(Reader& reader, const LineStart& noteCode);
 // Decides, while a line-back alignment runs, whether the line now ending stays hidden.
 void applyAlignmentRules(Reader& reader, LineEnd lineEnd);
 // At the end of a hidden line during a page-back count: seeks again once the target is met.

@@ -150,5 +150,29 @@ INSTANTIATE_TEST_SUITE_P(GeneratedBooks, Navigation,
                          ::testing::Combine(::testing::Range(1U, 9U), ::testing::Values(0U, 1U, 2U),
                                             ::testing::Values(std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2})));
 
+// With notes shown, a notes- and poetry-heavy book puts tops inside notes, on continued verse
+// lines and on the rows of notes inside verse lines.
+class NotesHeavyBook : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(NotesHeavyBook, TheMarginsDialogClosedWithEnterLeavesEveryScreenAsItWas) {
+  TestSettings settings = marginSettings[GetParam()];
+  settings.notesMode = 2;
+  OpenBook open = openBook(generatedBook({5, 3, 24, true}), settings);
+  ReaderSession& session = *open.session;
+  const LayoutState& layout = session.reader().layout;
+  unsigned topsInNotes = 0;
+  for (unsigned line = 0; line < 3000 && !layout.positioning.endOfBook; ++line) {
+    if (layout.screen.lineStarts[0].formatState & style_bits::NoteStyle) ++topsInNotes;
+    const ScreenSnapshot before = session.snapshot();
+    session.run("M Enter");
+    ASSERT_EQ(session.snapshot(), before) << "top at line " << line;
+    session.run("Down");
+  }
+  EXPECT_TRUE(layout.positioning.endOfBook);
+  EXPECT_GT(topsInNotes, 100U) << "the book puts few tops inside notes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, NotesHeavyBook, ::testing::Values(0U, 1U, 2U));
+
 }  // namespace
 }  // namespace txr::testing

@@ -2,6 +2,7 @@
 // inside a mark string after a dash, and around notes.
 #include <gtest/gtest.h>
 
+#include "support/note_books.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -57,6 +58,111 @@ TEST(Notes, APageBackTargetInsideAHiddenNoteLandsOnTheLineHoldingTheNote) {
   EXPECT_NE(rowText(open.session->text(), 0).find("<Note>"), std::string::npos);
   EXPECT_FALSE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
 }
+
+struct HiddenNoteTopCase {
+  TokenList (*book)();
+  const char* toTop;  // from the first screen, notes shown, to a top row inside the note
+  const char* hide;
+  const char* topRow;
+};
+
+class HiddenNoteTop : public ::testing::TestWithParam<HiddenNoteTopCase> {};
+
+TEST_P(HiddenNoteTop, StartsAtTheLineHoldingTheNote) {
+  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, 2});
+  open.session->run(GetParam().toTop);
+  ASSERT_TRUE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
+  open.session->run(GetParam().hide);
+  EXPECT_EQ(rowText(open.session->text(), 0), GetParam().topRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, HiddenNoteTop,
+    ::testing::Values(
+        HiddenNoteTopCase{noteAfterAFullRow, "Down", "N", "Aaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbb<Note>"},
+        HiddenNoteTopCase{noteAfterAFullRow, "Down", "0 N", "Aaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbb after"},
+        HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "N", "bbbbbbbbbbbbbbbbbb<Note> after words follow."},
+        HiddenNoteTopCase{noteAfterAnOverrunningWord, "Down Down", "0 N", "bbbbbbbbbbbbbbbbbb after words follow."}));
+
+struct RedisplayCase {
+  TokenList (*book)();
+  std::uint8_t notesMode;
+  const char* toTop;     // from the first screen
+  FormatState topFlags;  // what the top row's start has
+};
+
+class Redisplay : public ::testing::TestWithParam<RedisplayCase> {};
+
+TEST_P(Redisplay, TheMarginsDialogClosedWithEnterComposesTheSameScreen) {
+  OpenBook open = openChapter(GetParam().book(), TestSettings{12, 12, 4, GetParam().notesMode});
+  open.session->run(GetParam().toTop);
+  ASSERT_EQ(open.session->reader().layout.screen.lineStarts[0].formatState, GetParam().topFlags);
+  const ScreenSnapshot before = open.session->snapshot();
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), before);
+}
+
+constexpr FormatState continuedVerseInNote = style_bits::PoetryStyle | style_bits::NoteStyle | line_flags::ContinuationLine;
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, Redisplay,
+    ::testing::Values(RedisplayCase{noteAfterAFullVerseRow, 2, "Down", continuedVerseInNote},
+                      RedisplayCase{noteAfterAQuotedVerse, 2, "Down Down Down", continuedVerseInNote},
+                      RedisplayCase{noteWithAHyphenAtARowEnd, 2, "Down", continuedVerseInNote},
+                      RedisplayCase{rightAlignedLineWithANote, 2, "Down", FormatState{0}},
+                      // The marker ends the verse's first row: the top begins in the mark string
+                      // that closes the hidden note.
+                      RedisplayCase{noteAfterAFullVerseRow, 1, "Down",
+                                    style_bits::PoetryStyle | line_flags::ContinuationLine}));
+
+TEST(Notes, AVerseLinesRowsHangTheSameThroughANoteThatClosesInThem) {
+  OpenBook open = openChapter(noteClosingPastItsRowInAVerse(), TestSettings{12, 12, 4, 2});
+  const ScreenLines screen = open.session->text();
+  unsigned row = 1;
+  for (bool closed = false; !closed && row < screenRows; ++row) {
+    const std::string text = rowText(screen, row);
+    EXPECT_EQ(text.find_first_not_of(' '), 4U) << "row " << row << ": " << text;
+    closed = text.find('>') != std::string::npos;
+  }
+  EXPECT_EQ(row, 4U) << "the rows of the verse line";
+}
+
+// The number of blank cells before a row's text.
+std::size_t leadingBlanks(const std::string& row) { return row.find_first_not_of(' '); }
+
+struct CentredLineCase {
+  TokenList beforeNote;
+  TokenList noteEnd;
+  unsigned rows;
+};
+
+class CentredLineWithANote : public ::testing::TestWithParam<CentredLineCase> {};
+
+TEST_P(CentredLineWithANote, HasEveryRowCentred) {
+  const TokenList note = {"this", "is", "a", "long", "note", "that", "goes", "on", "and", "on", "for", "quite", "a",
+                          "while", "so", "that", "it", "takes", "three", "rows", "when", "it", "is", "shown", "in", "full"};
+  OpenBook open = openChapter(withFiller(TokenList{"\xC7"} + GetParam().beforeNote + TokenList{"\xCC"} + note +
+                                         GetParam().noteEnd + TokenList{"\xCC"}),
+                              TestSettings{12, 12, 4, 2});
+  const ScreenLines screen = open.session->text();
+  unsigned row = 0;
+  for (bool closed = false; !closed && row < screenRows; ++row) {
+    const std::string text = rowText(screen, row);
+    const std::size_t length = text.size() - leadingBlanks(text);
+    EXPECT_EQ(leadingBlanks(text), (56 - length) / 2) << "row " << row << ": " << text;
+    closed = text.find('>') != std::string::npos;
+  }
+  EXPECT_EQ(row, GetParam().rows) << "the rows of the line and its note";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CentredLineWithANote,
+    ::testing::Values(
+        CentredLineCase{{"centred", "heading"}, {"on", "screen"}, 3},
+        // The note's last word runs past the row in which the note closes.
+        CentredLineCase{{"centred", "heading"}, {"on", "the", "screen", "so", "very", "unforgettably"}, 4},
+        // The word glued before the note runs past the first row, which ends before the note.
+        CentredLineCase{{"aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb"}, {"on", "screen"}, 4}));
 
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +

@@ -11,7 +11,7 @@ namespace {
 
 class TextGenerator {
  public:
-  explicit TextGenerator(unsigned seed) : random_(seed) {
+  TextGenerator(unsigned seed, bool notesHeavy) : random_(seed), notesHeavy_(notesHeavy) {
     for (int i = 0; i < 300; ++i) vocabulary_.push_back(randomWord(1 + pick(9) + pick(4)));
   }
 
@@ -72,7 +72,21 @@ class TextGenerator {
     }
   }
 
+  // A note of `count` words, glued to the word before it or after a space.
+  void note(TokenList& tokens, unsigned count) {
+    tokens.push_back(pick(3) == 0 ? "\xCC" : " \xCC");
+    words(tokens, count);
+    tokens.push_back("\xCC ");
+  }
+
   void sentence(TokenList& tokens, bool last) {
+    if (notesHeavy_ && pick(3) == 0) {
+      words(tokens, 1 + pick(6));
+      note(tokens, 2 + pick(40));
+      words(tokens, 1 + pick(3));
+      if (!last) tokens.push_back(". ");
+      return;
+    }
     const unsigned kind = pick(10);
     if (kind == 0) {
       tokens.push_back(" \xA9");
@@ -125,6 +139,10 @@ class TextGenerator {
     for (unsigned line = 0; line < lines; ++line) {
       if (pick(4) == 0) tokens.push_back("\xA9");
       words(tokens, 2 + pick(line % 3 == 0 ? 22 : 8));
+      if (notesHeavy_ && pick(2) == 0) {
+        note(tokens, 2 + pick(30));
+        words(tokens, 1 + pick(4));
+      }
       tokens.push_back(line + 1 == lines ? ".|\xCA" : ",|");
     }
     words(tokens, 2 + pick(6));
@@ -135,6 +153,7 @@ class TextGenerator {
     for (unsigned line = 0; line < lines; ++line) {
       tokens.push_back(pick(2) == 0 ? "\xC7" : "\xC9");
       words(tokens, 1 + pick(5));
+      if (notesHeavy_ && pick(2) == 0) note(tokens, 4 + pick(30));
       tokens.push_back(".|");
     }
     // An aligned line's end still carries its request; the block ends in plain text.
@@ -142,13 +161,14 @@ class TextGenerator {
   }
 
   std::mt19937 random_;
+  bool notesHeavy_;
   std::vector<std::string> vocabulary_;
 };
 
 }  // namespace
 
 TestBookSpec generatedBook(const GeneratorOptions& options) {
-  TextGenerator text(options.seed);
+  TextGenerator text(options.seed, options.notesHeavy);
   TestBookSpec spec;
   std::vector<std::vector<std::size_t>> cleanEnds(options.chapters);
   for (unsigned c = 0; c < options.chapters; ++c) {

@@ -11,6 +11,9 @@ struct GeneratorOptions {
   unsigned seed = 1;
   unsigned chapters = 3;
   unsigned paragraphsPerChapter = 24;
+  // Long notes, and often: in sentences, glued to the word before them, inside verse lines
+  // and in centred and right-aligned lines.
+  bool notesHeavy = false;
 };
 
 TestBookSpec generatedBook(const GeneratorOptions& options);

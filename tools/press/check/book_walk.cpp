@@ -24,13 +24,16 @@ std::string rowName(unsigned row) { return "row " + std::to_string(row + 1); }
 
 }  // namespace
 
-bool isAfter(const LineStart& later, const LineStart& earlier) {
-  return later.tokenNumber > earlier.tokenNumber ||
-         (later.tokenNumber == earlier.tokenNumber && later.charsRemaining < earlier.charsRemaining);
-}
-
 bool BookWalk::hasRead(const LineStart& start) const {
   return std::find(starts_.begin(), starts_.end(), start) != starts_.end();
+}
+
+bool BookWalk::showsNoteOpening(std::size_t line) const {
+  const ScreenRow& row = rows_[line];
+  return std::any_of(row.begin(), row.end(), [](ScreenCell cell) {
+    const std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
+    return cellCharacter(cell) == '<' && (attribute == attributes::NoteLabel || attribute == attributes::Marker);
+  });
 }
 
 BookWalk::BookWalk(const std::string& folder, const Edition& edition, CheckSetting setting,
@@ -108,6 +111,17 @@ bool BookWalk::pressRefused(std::string_view keys, std::string_view what) {
     return false;
   }
   return true;
+}
+
+bool BookWalk::pressToReadLine(std::string_view keys, std::string_view what) {
+  session_.run(keys);
+  if (session_.ended()) return compare(top_, what);
+  const auto line = std::find(starts_.begin(), starts_.end(), shownStart(0));
+  if (line == starts_.end()) {
+    fail(shownStart(0), std::string(what) + ": the top row is no line that reading forward shows");
+    return false;
+  }
+  return compare(static_cast<std::size_t>(line - starts_.begin()), what);
 }
 
 bool BookWalk::compare(std::size_t top, std::string_view what) {

@@ -15,9 +15,6 @@
 
 namespace txr::press {
 
-// Whether `later` lies after `earlier` in the book.
-bool isAfter(const LineStart& later, const LineStart& earlier);
-
 struct CheckSetting {
   std::uint8_t leftMargin = 12;
   std::uint8_t rightMargin = 12;
@@ -47,14 +44,23 @@ class BookWalk {
   bool press(std::string_view keys, std::size_t top, std::string_view what);
   // The same for keys that must change nothing, and sound no beep.
   bool pressRefused(std::string_view keys, std::string_view what);
+  // The same for keys after which the screen's top is some line read before.
+  bool pressToReadLine(std::string_view keys, std::string_view what);
+  // Sends keys that lay the text out otherwise than reading forward at the setting does; the
+  // walk goes on only after keys that bring one of its screens back.
+  void pressElsewhere(std::string_view keys) { session_.run(keys); }
 
   std::size_t top() const { return top_; }
   std::size_t linesRead() const { return starts_.size(); }
   const LineStart& lineStartOf(std::size_t line) const { return starts_[line]; }
   bool hasRead(const LineStart& start) const;
+  // Whether the line read forward shows where a note opens: its opening label or its marker.
+  bool showsNoteOpening(std::size_t line) const;
   // The line start of row `row` of the screen shown.
   const LineStart& shownStart(unsigned row) const;
   bool atEnd() const;
+  // Where the line after the last shown one begins: at the end of the book, the end code.
+  const LineStart& afterLastShown() const { return shownStart(textRows()); }
   bool ended() const { return session_.ended(); }
   const Reader& reader() const { return session_.reader(); }
   const CheckSetting& setting() const { return setting_; }

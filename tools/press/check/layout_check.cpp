@@ -1,12 +1,13 @@
-// The walk stops at the top of every checkpoint's line (Down brings it up), because a seek
-// there must compose what reading forward composed, and every chapter's Home and End hang
-// on such a line. Each other way through the text ends back on the walk's screen, so the
-// walk goes on from the same place whatever it tried.
+// Down brings every checkpoint's line to the top, where a seek must compose what reading
+// forward composed and each chapter's Home and End hang, and every line a redisplay works
+// hardest at. Each other way through the text ends back on the walk's screen, so the walk
+// goes on from the same place whatever it tried.
 #include "press/check/layout_check.h"
 
 #include <algorithm>
 
 #include "commands/chapter_index.h"
+#include "press/check/stream_places.h"
 
 namespace txr::press {
 namespace {
@@ -63,7 +64,11 @@ void checkHelpPage(BookWalk& walk, std::vector<CheckFailure>& failures) {
 
 class Walk {
  public:
-  Walk(BookWalk& walk, CheckScope scope) : walk_(walk), scope_(scope), checkpoints_(distinctCheckpoints(walk.reader())) {}
+  Walk(BookWalk& walk, CheckScope scope)
+      : walk_(walk),
+        scope_(scope),
+        checkpoints_(distinctCheckpoints(walk.reader())),
+        endCode_(endCodeToken(walk.reader().book)) {}
 
   WalkCounts run() {
     if (scope_ == CheckScope::Whole && !firstScreen()) return counts_;
@@ -73,7 +78,11 @@ class Walk {
       if (walk_.atEnd()) break;
       ++counts_.screens;
       if (scope_ == CheckScope::Whole && !(tryScreen() && pageDownAndBack())) return counts_;
-      if (!(checkpointOnScreen() > 0 ? alignToCheckpoint() : walk_.press("PgDn", walk_.top() + rows, "PgDn"))) {
+      const unsigned special = scope_ == CheckScope::Whole ? specialRowOnScreen() : 0;
+      const unsigned checkpoint = checkpointOnScreen();
+      if (!(special > 0      ? moveDown(special)
+            : checkpoint > 0 ? alignToCheckpoint()
+                             : walk_.press("PgDn", walk_.top() + rows, "PgDn"))) {
         return counts_;
       }
     }
@@ -84,7 +93,7 @@ class Walk {
       const bool unused = walk_.linesRead() > 0 && isAfter(start, walk_.lineStartOf(walk_.linesRead() - 1));
       if (!unused && !walk_.hasRead(start)) reportMissed(checkpoints_[next_]);
     }
-    if (scope_ == CheckScope::Whole) endOfBook();
+    endOfBook();
     counts_.lines = walk_.linesRead();
     return counts_;
   }
@@ -126,12 +135,30 @@ class Walk {
     }
   }
 
-  // Down brings the next checkpoint's line to the top, unless the end of the book comes first.
-  bool alignToCheckpoint() {
-    for (unsigned row = checkpointOnScreen(); row > 0 && !walk_.atEnd(); --row) {
+  // Down brings a row of the screen to the top, unless the end of the book comes first.
+  bool moveDown(unsigned rowsDown) {
+    for (unsigned row = rowsDown; row > 0 && !walk_.atEnd(); --row) {
       if (!walk_.press("Down", walk_.top() + 1, "Down")) return false;
     }
     return true;
+  }
+
+  bool alignToCheckpoint() { return moveDown(checkpointOnScreen()); }
+
+  // Lines whose start a redisplay cannot simply resume at, or in which a note opens: each is
+  // brought to the top and redisplayed there.
+  bool special(std::size_t line) const {
+    return (walk_.lineStartOf(line).formatState & (NoteStyle | ContinuationLine)) || walk_.showsNoteOpening(line);
+  }
+
+  // The first special row below the top and before the next checkpoint's line.
+  unsigned specialRowOnScreen() {
+    const unsigned checkpoint = checkpointOnScreen();
+    for (unsigned row = 1; row < rows && walk_.top() + row < walk_.linesRead(); ++row) {
+      if (checkpoint > 0 && row >= checkpoint) return 0;
+      if (special(walk_.top() + row)) return row;
+    }
+    return 0;
   }
 
   bool atCheckpoint() const {
@@ -163,13 +190,14 @@ class Walk {
   bool tryScreen() {
     const std::size_t top = walk_.top();
     const FormatState format = topStart().formatState;
-    const bool special = (format & NoteStyle) || (format & ContinuationLine);
-    if (special || counts_.screens % 4 == 0) {
-      const std::string where = (format & NoteStyle)          ? " with the top inside a note"
-                                : (format & ContinuationLine) ? " with the top on a continued verse line"
-                                                              : "";
+    if (special(top) || counts_.screens % 4 == 0) {
+      const std::string where = (format & NoteStyle)            ? " with the top inside a note"
+                                : (format & ContinuationLine)   ? " with the top on a continued verse line"
+                                : walk_.showsNoteOpening(top) ? " with a note opening in the top row"
+                                                                : "";
       if (!walk_.press("M Enter", top, "the margins dialog closed with Enter" + where)) return false;
       if (!walk_.press("' '", top, "plain characters shown and hidden again" + where)) return false;
+      if ((format & NoteStyle) && !hideNoteAtTop()) return false;
     }
     if (top > 0) {
       if (!walk_.press("Up", top - 1, "Up")) return false;
@@ -178,6 +206,40 @@ class Walk {
       if (!walk_.press("Up", top, "Up after Down")) return false;
     }
     return true;
+  }
+
+  // With the top inside a note, N and 0 N hide it: the screen starts with the line holding the
+  // note's opening code. N then shows the notes again, and Up and Down come back to the top.
+  bool hideNoteAtTop() {
+    const LineStart start = topStart();
+    const std::optional<LineStart> opening = noteOpeningBefore(reader().book, start);
+    if (!opening) {
+      walk_.fail(start, "the top row begins inside a note, but no note opens before it");
+      return false;
+    }
+    for (const char* keys : {"N", "0 N"}) {
+      const std::size_t top = walk_.top();
+      walk_.pressElsewhere(keys);
+      if (walk_.ended()) break;
+      if (isAfter(walk_.shownStart(0), *opening) || !isAfter(walk_.shownStart(1), *opening)) {
+        walk_.fail(start, std::string(keys) + " with the top inside a note does not start at the line holding the note");
+        return false;
+      }
+      walk_.pressElsewhere("N");
+      if (!walk_.pressToReadLine("Up", std::string(keys) + ", N and Up with the top inside a note")) return false;
+      if (walk_.top() > top) {
+        walk_.fail(start, std::string(keys) + ", N and Up with the top inside a note show a line after it");
+        return false;
+      }
+      if (!moveDown(static_cast<unsigned>(top - walk_.top()))) return false;
+    }
+    return true;
+  }
+
+  // Reaching the end of the book shows its last line, the one that the end code ends.
+  void lastLineShown(std::string_view way) {
+    if (endCode_ == 0 || walk_.afterLastShown().tokenNumber == endCode_) return;
+    walk_.fail(walk_.afterLastShown(), std::string(way) + " reaches the end of the book before its last line is shown");
   }
 
   // PgDn and PgUp come back to this screen; at a chapter's first screen Home does too.
@@ -195,22 +257,33 @@ class Walk {
            walk_.press("Home", check.firstLine, "Home again" + chapter);
   }
 
+  bool pageBackFromTheEnd() {
+    const std::size_t top = walk_.top();
+    return walk_.press("PgUp", top < rows ? 0 : top - rows, "PgUp at the end of the book");
+  }
+
+  // The end of the book is reached by PgDn, then by Down from the screen before, and by End.
   void endOfBook() {
     if (walk_.ended()) return;
-    if (!walk_.pressRefused("PgDn", "PgDn at the end of the book") ||
-        !walk_.pressRefused("Down", "Down at the end of the book") ||
-        !walk_.pressRefused("End", "End at the end of the book")) {
+    lastLineShown("Reading forward by PgDn and Down");
+    if (scope_ == CheckScope::Whole &&
+        !(walk_.pressRefused("PgDn", "PgDn at the end of the book") &&
+          walk_.pressRefused("Down", "Down at the end of the book") &&
+          walk_.pressRefused("End", "End at the end of the book"))) {
       return;
     }
-    const std::size_t top = walk_.top();
-    if (top == 0) return;
-    const std::size_t back = top < rows ? 0 : top - rows;
-    if (!walk_.press("PgUp", back, "PgUp at the end of the book")) return;
+    if (walk_.top() == 0 || !pageBackFromTheEnd() || !moveDown(rows)) return;
+    lastLineShown("Down");
+    if (scope_ == CheckScope::Quick || walk_.top() == 0 || !pageBackFromTheEnd()) return;
     const unsigned last = reader().edition.chapterCount;
     if (chapterAt(reader(), topStart()) != last) return;
     const std::size_t lines = walk_.linesRead();
     if (!walk_.press("End", lines < rows ? 0 : lines - rows, "End in the last chapter")) return;
-    if (!walk_.atEnd()) walk_.fail(topStart(), "End in the last chapter does not reach the end of the book");
+    if (!walk_.atEnd()) {
+      walk_.fail(topStart(), "End in the last chapter does not reach the end of the book");
+      return;
+    }
+    lastLineShown("End");
   }
 
   struct HomeCheck {
@@ -221,6 +294,7 @@ class Walk {
   BookWalk& walk_;
   CheckScope scope_;
   std::vector<unsigned> checkpoints_;
+  std::uint32_t endCode_;
   std::size_t next_ = 0;
   HomeCheck homeCheck_{};
   WalkCounts counts_{};

@@ -11,8 +11,9 @@
 
 namespace txr::press {
 
-// Quick: the help page, and every checkpoint's seek against reading forward. Whole: also
-// PgUp, Up, Down, Home, End and the redisplay at every screen, and the end of the book.
+// Quick: the help page, every checkpoint's seek against reading forward, and the last line
+// shown at the end of the book. Whole: also PgUp, Up, Down, Home, End and the redisplay at
+// every screen, notes hidden at tops inside notes, and every way to the end of the book.
 enum class CheckScope : std::uint8_t { Quick, Whole };
 
 struct WalkCounts {
