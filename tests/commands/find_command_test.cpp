@@ -119,6 +119,32 @@ TEST(FindWord, DownInsteadOfEnterSearchesOnFromTheCurrentScreen) {
   EXPECT_EQ(open.session->reader().layout.positioning.highlightToken, tokenNumberOf(*open.book, "early", 0));
 }
 
+TEST(FindWord, PassingAnOccurrenceOverKeepsScanningByClassAcrossWordsUsedOnce) {
+  // Sixteen words more frequent than "early", so its entry is of a class the scan skips, and
+  // words used once between its two occurrences.
+  TokenList chapter = TokenList{"early"};
+  for (int word = 0; word < 16; ++word) chapter = chapter + repeated("filler" + std::to_string(word), 20);
+  for (int once = 0; once < 30; ++once) chapter = chapter + TokenList{"once" + std::to_string(once)};
+  chapter = chapter + TokenList{"early"} + repeated("filler0", 300) + TokenList{".|"};
+  OpenBook open = openBook(TestBookSpec{{}, {{"One", chapter}}, false});
+  open.session->run("F \"early\" Down");
+  ASSERT_EQ(open.session->reader().commands.find.matches.count, 1U);
+  EXPECT_GT(open.session->reader().commands.find.matches.entries[0].wordClass, 0U);
+  EXPECT_EQ(open.session->reader().layout.positioning.highlightToken, tokenNumberOf(*open.book, "early", 1));
+  EXPECT_EQ(highlightOf(*open.session)->text, "early");
+}
+
+TEST(FindWord, OnlyALetterMatchesInTheOtherCase) {
+  // "1st" must not find "Qst", nor "[x" find "{x": the other case is a letter's alone.
+  const TokenList chapter = repeated("word", 100) + TokenList{"Qst", "{x"} + repeated("word", 100) + TokenList{".|"};
+  for (const char* typed : {"1st", "[x"}) {
+    OpenBook open = openBook(TestBookSpec{{}, {{"One", chapter}}, false});
+    open.session->run(std::string("F \"") + typed + "\" Enter");
+    EXPECT_EQ(open.session->reader().commands.find.matches.count, 0U) << typed;
+    EXPECT_TRUE(showsText(*open.session, "Not Found!")) << typed;
+  }
+}
+
 TEST(FindWord, EscapeOrAnEmptyTextClosesTheBoxWithoutATrace) {
   OpenBook open = openBook(spellings());
   const ScreenSnapshot reading = open.session->snapshot();
