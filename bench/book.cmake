@@ -6,6 +6,4 @@ txr_benchmark(book_bench
           ${PROJECT_SOURCE_DIR}/tests/book/loader_machine.cpp
           ${PROJECT_SOURCE_DIR}/tests/book/book_content_generator.cpp
   LIBRARIES txr_press)
-if(TARGET book_bench)
-  target_include_directories(book_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
-endif()
+target_include_directories(book_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)

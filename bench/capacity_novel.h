@@ -7,8 +7,8 @@
 #include <fstream>
 #include <vector>
 
-#include "press/build/book_press.h"
 #include "press/generator/book_generator.h"
+#include "press/pipeline/book_press.h"
 #include "press/source/book_source.h"
 
 inline txr::press::PressedBook pressCapacityNovel() {

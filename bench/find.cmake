@@ -5,6 +5,4 @@ txr_benchmark(find_bench
           ${PROJECT_SOURCE_DIR}/tests/book/memory_file_system.cpp
           ${PROJECT_SOURCE_DIR}/tests/book/loader_machine.cpp
   LIBRARIES txr_press)
-if(TARGET find_bench)
-  target_include_directories(find_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
-endif()
+target_include_directories(find_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)

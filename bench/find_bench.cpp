@@ -14,12 +14,13 @@
 
 #include "book/stream_cursor.h"
 #include "commands/word_search.h"
-#include "loader_machine.h"
-#include "press/build/book_press.h"
-#include "press/check/book_files_only.h"
-#include "press/check/reader_session.h"
 #include "capacity_novel.h"
+#include "loader_machine.h"
+#include "press/check/book_files_only.h"
+#include "press/pipeline/book_press.h"
+#include "session/reader_session.h"
 #include "session_timing.h"
+#include "startup/edition_file.h"
 
 namespace {
 

@@ -16,12 +16,13 @@
 #include "layout/checkpoint_seek.h"
 #include "layout/layout_loop.h"
 #include "layout/line_composer.h"
-#include "press/build/book_press.h"
 #include "press/check/book_files_only.h"
-#include "press/check/reader_session.h"
 #include "capacity_novel.h"
+#include "press/pipeline/book_press.h"
+#include "session/reader_session.h"
 #include "session_timing.h"
 #include "startup/edition_file.h"
+#include "startup/startup.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ struct SilentReader {
         loadBookRest(platform, *book, bookFiles, reader->cursor) != LoadFailure::None) {
       std::abort();
     }
+    connectLayers(*reader);
   }
 };
 

@@ -3,8 +3,8 @@
 // (the parse, or the plain import), the baseline the full press is quoted against.
 #include <benchmark/benchmark.h>
 
-#include "press/build/book_press.h"
 #include "press/generator/book_generator.h"
+#include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
 
 namespace {

@@ -6,9 +6,7 @@ set(TXR_BOOK_TEST_SUPPORT
 txr_fuzzer(book_loader_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/book_loader_fuzz.cpp ${TXR_BOOK_TEST_SUPPORT}
   LIBRARIES txr_press)
-if(TARGET book_loader_fuzz)
-  target_include_directories(book_loader_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
-  add_executable(book_loader_seeds ${CMAKE_CURRENT_SOURCE_DIR}/book_loader_seeds.cpp ${TXR_BOOK_TEST_SUPPORT})
-  target_include_directories(book_loader_seeds PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
-  target_link_libraries(book_loader_seeds PRIVATE txr_press)
-endif()
+target_include_directories(book_loader_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
+add_executable(book_loader_seeds ${CMAKE_CURRENT_SOURCE_DIR}/book_loader_seeds.cpp ${TXR_BOOK_TEST_SUPPORT})
+target_include_directories(book_loader_seeds PRIVATE ${PROJECT_SOURCE_DIR}/tests/book)
+target_link_libraries(book_loader_seeds PRIVATE txr_press)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "book/stream_cursor.h"
-#include "core/little_endian.h"
 #include "loader_machine.h"
+#include "platform/little_endian.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "book_content_generator.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

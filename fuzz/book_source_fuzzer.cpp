@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "press/build/book_press.h"
+#include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/reader.h"
 #include "memory_file_system.h"
 #include "platform/headless/headless_platform.h"
+#include "settings/bookmark_list.h"
 #include "settings/config_file.h"
-#include "startup/reader.h"
 
 namespace {
 
@@ -28,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   book->checkpoints.tokens[0] = 0;
   book->checkpoints.tokens[1] = 100;
   auto reader = std::make_unique<txr::Reader>(platform, edition, *book);
-  try {
-    txr::readConfigAtStartUp(*reader);
-  } catch (const txr::InputExhausted&) {
-    return 0;
-  }
+  txr::readConfigAtStartUp(*reader);
+  if (machine.inputEnded()) return 0;
   txr::dropBookmarksOutsideBook(*reader);
   const txr::SettingsBlock& settings = reader->settings;
   check(settings.leftMargin <= 19 && settings.rightMargin <= 19 && settings.scrollSpeed <= 9 && settings.notesMode <= 2);

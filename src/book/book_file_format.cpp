@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace txr {
 namespace {

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "book/book_file_format.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace txr {
 

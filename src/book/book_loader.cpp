@@ -11,7 +11,7 @@
 #include "book/packed_text.h"
 #include "book/screen_font.h"
 #include "book/title_picture.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace txr {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "book/book_file_format.h"
 #include "book/book_file_reads.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "platform/video_bios.h"
 
 namespace txr {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -136,6 +136,11 @@ void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, st
   }
 }
 
+void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute) {
+  const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  writeScreenText(reader, row, column, std::string_view(digits, 2), attribute);
+}
+
 namespace {
 
 KeyEvent messageBox(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt, bool withBeep) {
@@ -146,6 +151,7 @@ KeyEvent messageBox(Reader& reader, std::uint16_t row, std::uint16_t column, con
   if (withBeep) beep(reader);
   if (reader.dialogs.noWait) return KeyEvent{};
   const KeyEvent event = waitEvent(reader);
+  if (inputEnded(reader)) return event;
   restoreRegion(reader);
   return event;
 }

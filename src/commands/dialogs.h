@@ -1,13 +1,12 @@
 // Dialog boxes drawn straight into the drawing page over the text: one saved rectangle,
-// a row buffer whose attributes persist from row to row, the frame primitives, the menu
-// highlights and the one-row message box.
+// the frame primitives written through the dialog row buffer, the menu highlights and the
+// one-row message box.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 #include "platform/input_devices.h"
 
 namespace txr {
@@ -21,22 +20,6 @@ inline constexpr std::uint8_t ListRow = 0x05;
 inline constexpr std::uint8_t HotLetter = 0x04;
 inline constexpr std::uint8_t HighlightedHotLetter = 0x60;
 }  // namespace dialog_attributes
-
-inline constexpr unsigned saveAreaCells = 1920;  // 3,840 bytes: 24 rows of 80 cells
-
-struct DialogState {
-  std::array<ScreenCell, 80> rowBuffer{};
-  std::uint16_t dialogRow = 0;
-  std::uint16_t dialogColumn = 0;
-  std::uint16_t boxWidth = 0;
-  std::uint16_t topBorderWidth = 0;
-  std::array<ScreenCell, saveAreaCells> saveArea{};
-  std::uint16_t savedRow = 0;
-  std::uint16_t savedColumn = 0;
-  std::uint16_t savedHeight = 0;
-  std::uint16_t savedWidth = 0;
-  bool noWait = false;
-};
 
 // A message box's text; the box is four cells wider than its text.
 struct PromptText {
@@ -61,6 +44,8 @@ void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std:
 // Writes characters in one attribute at a screen position of the drawing page.
 void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, std::string_view text,
                      std::uint8_t attribute);
+// Writes a value 0..99 as two digits in one attribute.
+void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute);
 
 KeyEvent showMessage(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);
 KeyEvent showMessageBeep(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);

@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "commands/input.h"
 #include "commands/line_editor.h"
 #include "commands/position_memory.h"
 #include "commands/word_search.h"
 #include "layout/checkpoint_seek.h"
-#include "startup/reader.h"
+#include "core/reader.h"
 
 namespace txr {
 namespace {
@@ -33,7 +34,7 @@ std::optional<std::uint16_t> askForWord(Reader& reader) {
   drawTextRow(reader, findHintSecond);
   drawBottomBorder(reader);
   const std::optional<std::uint16_t> length = editFindField(reader);
-  restoreRegion(reader);
+  if (!inputEnded(reader)) restoreRegion(reader);
   return length;
 }
 
@@ -124,6 +125,8 @@ CommandOutcome occurrenceShown(Reader& reader) {
 // The screen before the search comes back; the key that closed the message then runs as a
 // command, unless it was Escape or a right click.
 CommandOutcome failureEnding(Reader& reader, KeyEvent closingKey) {
+  // The input has ended for good with the message up: the run ends with it on the screen.
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   const PositionMemory& memory = reader.commands.positions;
   loadPosition(reader, memory.slots[memory.previous]);
   reader.commands.pendingCommand = closingKey.scanCode;
@@ -134,6 +137,7 @@ CommandOutcome failureEnding(Reader& reader, KeyEvent closingKey) {
 
 CommandOutcome findWord(Reader& reader, KeyEvent) {
   const std::optional<std::uint16_t> length = askForWord(reader);
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   if (!length || *length == 0) return CommandOutcome::stay();
   const std::span<std::uint8_t> text = findText(reader, *length);
   changeCase(text, 'A', 'Z', 0x20);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "commands/dialogs.h"
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 
 namespace txr {
 

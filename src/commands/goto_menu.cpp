@@ -4,14 +4,13 @@
 
 #include <string_view>
 
-#include "commands/chapter_index.h"
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "layout/chapter_index.h"
 #include "layout/checkpoint_seek.h"
 #include "platform/bios_keys.h"
-#include "settings/margins_dialog.h"
-#include "startup/reader.h"
+#include "core/reader.h"
 
 namespace txr {
 namespace {
@@ -103,6 +102,7 @@ CommandOutcome goToCommand(Reader& reader, KeyEvent) {
   drawChapterField(reader, menu);
   while (true) {
     const KeyEvent key = waitEvent(reader);
+    if (inputEnded(reader)) return CommandOutcome::inputEnded();
     if (key.scanCode == keys::escape.scanCode) {
       restoreRegion(reader);
       return CommandOutcome::stay();

@@ -2,7 +2,7 @@
 // first screen of one; with bookmarks it has a second row, for going to a bookmark.
 #pragma once
 
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 
 namespace txr {
 

@@ -2,8 +2,8 @@
 // repeats after more than five ticks. Waiting blocks in the platform, never spins.
 #include "commands/input.h"
 
+#include "core/reader.h"
 #include "platform/bios_keys.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -53,9 +53,12 @@ std::optional<KeyEvent> pollEvent(Reader& reader) {
   return pollKeyboard(reader);
 }
 
+bool inputEnded(const Reader& reader) { return reader.platform.keyboard.inputEnded(); }
+
 KeyEvent waitEvent(Reader& reader) {
   while (true) {
     if (const auto event = pollEvent(reader)) return *event;
+    if (inputEnded(reader)) return KeyEvent{};
     const bool holding = reader.input.rightHeld;
     reader.platform.clock.waitForInput(holding, reader.input.holdTickStamp + holdRepeatTicks + 1);
   }

@@ -18,6 +18,10 @@ inline constexpr KeyEvent rightRepeatEvent{0x00, '-'};
 inline constexpr std::uint16_t beepDivisor = 0x1050;
 
 std::optional<KeyEvent> pollEvent(Reader& reader);
+// Once the input has ended for good, every wait returns at once with no event (all zero):
+// the caller then returns without touching the screen, and the dispatcher leaves the command
+// loop with ExitReason::InputEnded.
+bool inputEnded(const Reader& reader);
 KeyEvent waitEvent(Reader& reader);
 KeyEvent readKey(Reader& reader);
 void flushKeys(Reader& reader);

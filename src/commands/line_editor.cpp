@@ -7,11 +7,10 @@
 
 #include "commands/accent_table.h"
 #include "commands/input.h"
-#include "commands/key_table.h"
 #include "layout/screen_model.h"
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
+#include "core/reader.h"
 
 namespace txr {
 namespace {
@@ -94,9 +93,13 @@ void previousWord(LineEditorState& state) {
 // Two more keys: the group's first character, then its second; a pair not in the table
 // beeps and enters nothing.
 std::optional<std::uint8_t> composeCharacter(Reader& reader) {
-  const std::optional<AccentGroup> group = accentGroupOf(readKey(reader).charCode);
+  const KeyEvent first = readKey(reader);
+  if (inputEnded(reader)) return std::nullopt;
+  const std::optional<AccentGroup> group = accentGroupOf(first.charCode);
   if (!group) return std::nullopt;
-  return composeAccent(*group, readKey(reader).charCode);
+  const KeyEvent second = readKey(reader);
+  if (inputEnded(reader)) return std::nullopt;
+  return composeAccent(*group, second.charCode);
 }
 
 EditStep characterInput(Reader& reader, KeyEvent key) {
@@ -115,7 +118,7 @@ EditStep characterInput(Reader& reader, KeyEvent key) {
   if (character == ctrlV || character == ctrlD) {
     const std::optional<std::uint8_t> composed = composeCharacter(reader);
     if (!composed) {
-      beep(reader);
+      if (!inputEnded(reader)) beep(reader);
       return EditStep::Continue;
     }
     character = *composed;
@@ -229,6 +232,8 @@ std::optional<std::uint16_t> editLine(Reader& reader, const EditField& field, Ed
   EditStep step = EditStep::Continue;
   while (step == EditStep::Continue) {
     const KeyEvent key = readKey(reader);
+    // The input has ended for good: the field stays as it stands, with its cursor.
+    if (inputEnded(reader)) return std::nullopt;
     ++state.keyCounter;
     step = lookupKey(editKeys, key.scanCode)(reader, key);
     placeCursor(reader);

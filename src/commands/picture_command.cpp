@@ -5,12 +5,12 @@
 #include <array>
 
 #include "book/screen_font.h"
+#include "commands/help_page.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "platform/video_bios.h"
-#include "startup/hand_over.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -53,6 +53,7 @@ void showPicture(Reader& reader) {
   copyPlanes(video, reader.book.picture);
   video.screenOff = false;
   waitEvent(reader);
+  if (inputEnded(reader)) return;
   setVideoMode(video, VideoMode::Text80x25);
   reloadScreenFont(video, reader.book);
   setIdentityPalette(video);
@@ -66,6 +67,7 @@ CommandOutcome pictureCommand(Reader& reader, KeyEvent) {
   }
   rememberPosition(reader);
   showPicture(reader);
+  if (inputEnded(reader)) return CommandOutcome::inputEnded();
   reader.commands.titleStage = 2;
   beginHelpPage(reader);
   seekCheckpoint(reader, 0, true);

@@ -2,7 +2,7 @@
 // help page, which the graphics mode wiped, is composed again.
 #pragma once
 
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 
 namespace txr {
 

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
-#include "layout/navigation.h"
-#include "settings/margins.h"
-#include "startup/reader.h"
+#include "layout/margins.h"
+#include "layout/target_seek.h"
 
 namespace txr {
 

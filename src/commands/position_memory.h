@@ -2,8 +2,8 @@
 // top position that follows every change of how the screen looks.
 #pragma once
 
-#include "commands/command_state.h"
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
+#include "core/command_state.h"
 
 namespace txr {
 

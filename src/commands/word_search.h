@@ -3,39 +3,18 @@
 // that shows an occurrence is laid out from.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "book/book_data.h"
 #include "book/stream_cursor.h"
+#include "core/find_state.h"
 
 namespace txr {
 
-inline constexpr unsigned findMatchCapacity = 10;
 // The screen of an occurrence is laid out from this many tokens before it.
 inline constexpr std::uint32_t findBackOffTokens = 40;
-
-struct FindMatch {
-  std::uint32_t value = 0;
-  std::uint8_t wordClass = 0;
-};
-
-struct FindMatches {
-  std::array<FindMatch, findMatchCapacity> entries{};
-  std::uint8_t count = 0;
-};
-
-// What one find leaves for find again.
-struct FindState {
-  FindMatches matches{};
-  std::uint32_t lastFound = 0;  // token number of the last occurrence met
-  bool endReached = false;
-  // Found once per book, 0 until then: the end code's once counter and its token number.
-  std::uint32_t endMarkerOnce = 0;
-  std::uint32_t endCodeToken = 0;
-};
 
 // One pass over the word list, from word 1, keeping up to ten entries whose text equals
 // `text`; the first letter also matches in the other case unless the text is one byte.

@@ -1,8 +1,8 @@
 // The decoder's half comes from the book; this adds the layout's restart state.
 #include "layout/checkpoint_seek.h"
 
+#include "core/reader.h"
 #include "layout/line_composer.h"
-#include "startup/reader.h"
 
 namespace txr {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 
 namespace txr {
 

@@ -2,10 +2,10 @@
 // resumeLayout.
 #include "layout/layout_loop.h"
 
+#include "core/reader.h"
 #include "layout/line_composer.h"
 #include "layout/positioning.h"
 #include "layout/token_interpreter.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commands/dispatcher.h"
+#include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "layout/notes.h"
 #include "layout/positioning.h"
 #include "layout/screen_model.h"
 #include "layout/token_interpreter.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -125,7 +124,7 @@ LayoutFlow emitLine(Reader& reader, int cellCount) {
   putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
   nextRowRecord(reader) = composer.breakPoint.next;
   if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {
-    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+    if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
   }
   return LayoutFlow::Continue;
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/layout_state.h"
 #include "layout/layout_flow.h"
-#include "layout/layout_state.h"
 
 namespace txr {
 

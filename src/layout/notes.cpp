@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
 #include "layout/positioning.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -2,13 +2,12 @@
 // token by token and line by line, where the shown screen begins.
 #include "layout/positioning.h"
 
-#include "commands/dispatcher.h"
+#include "core/reader.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
 #include "layout/notes.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -233,7 +232,7 @@ LayoutFlow endOfBookReached(Reader& reader) {
   if (flow != LayoutFlow::Continue) return flow;
   if (reader.commands.readerMode != ReaderMode::AutoScroll) blankRemainingRows(reader);
   while (!layout.relayoutRequested) {
-    if (runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
+    if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
   }
   return LayoutFlow::Restart;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 #include "layout/layout_flow.h"
 
 namespace txr {

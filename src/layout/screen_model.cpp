@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "startup/reader.h"
+#include "core/reader.h"
 
 namespace txr {
 namespace {

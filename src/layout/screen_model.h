@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "layout/format_state.h"
+#include "core/format_state.h"
 #include "platform/video_hardware.h"
 
 namespace txr {

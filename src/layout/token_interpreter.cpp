@@ -1,11 +1,11 @@
 // Token dispatch on the first byte; inside a mark string each byte acts by the mark table.
 #include "layout/token_interpreter.h"
 
+#include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
 #include "layout/notes.h"
 #include "layout/positioning.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -17,8 +17,11 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
   virtual bool keyWaiting() = 0;
-  // Blocks until a key arrives.
+  // Blocks until a key arrives, or returns no key (all zero) once the input has ended.
   virtual KeyEvent readKey() = 0;
+  // True once no key or click will ever come again (a headless script used up): every wait
+  // then returns at once, and the reader unwinds to its end without changing the screen.
+  virtual bool inputEnded() const { return false; }
 };
 
 // Button-state bits and event-mask bits as the mouse driver reports them to its callback.

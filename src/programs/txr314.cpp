@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "core/reader.h"
 #include "platform/terminal/terminal_platform.h"
 #include "programs/compiled_edition.h"
 #include "startup/edition_file.h"
-#include "startup/reader.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
   txr::TerminalPlatform terminal(txr::terminalOptionsFromEnvironment());
   txr::Platform platform = terminal.platform();
   auto reader = std::make_unique<txr::Reader>(platform, edition.edition, *book);
-  return txr::runReader(*reader, commandTail);
+  return txr::runReader(*reader, commandTail).exitCode;
 }

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/reader.h"
 #include "platform/graphics_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "startup/edition_file.h"
-#include "startup/reader.h"
-#include "startup/startup.h"
-#ifdef TXR_HAS_COMPILED_EDITION
 #include "programs/compiled_edition.h"
-#endif
+#include "startup/edition_file.h"
+#include "startup/startup.h"
 
 namespace {
 
@@ -88,12 +86,7 @@ bool loadEdition(const std::string& folder, txr::Edition& edition) {
   if (file) {
     readAll(file, text);
   } else {
-#ifdef TXR_HAS_COMPILED_EDITION
     text = txr::compiledEditionText;
-#else
-    std::cerr << "txrplay: " << folder << "/edition.txt is missing and no edition is compiled in\n";
-    return false;
-#endif
   }
   const txr::EditionParseResult parsed = txr::parseEdition(text);
   if (!parsed.error.empty()) {
@@ -172,14 +165,10 @@ int main(int argc, char** argv) {
   });
   txr::Platform platform = machine.platform();
   auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);
-  int exitCode = 0;
-  try {
-    exitCode = txr::runReader(*reader, options.tail);
-  } catch (const txr::InputExhausted&) {
-    exitCode = 0;
-  }
+  const txr::RunResult run = txr::runReader(*reader, options.tail);
   picture.look(machine.video());
   if (options.every) std::cout << "== end ==\n";
   printScreen(machine, options);
-  return picture.failed() ? 2 : exitCode;
+  if (picture.failed()) return 2;
+  return run.inputEnded ? 0 : run.exitCode;
 }

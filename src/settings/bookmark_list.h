@@ -2,15 +2,14 @@
 // fixed store, each 12 bytes of position and a label of up to 77 characters.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
-#include "layout/format_state.h"
+#include "core/config_state.h"
+#include "core/format_state.h"
 
 namespace txr {
 
-inline constexpr std::uint16_t bookmarkStoreBytes = 8512;
 inline constexpr std::uint16_t bookmarkBodyBytes = 12;
 inline constexpr std::uint8_t maxLabelLength = 77;
 
@@ -21,12 +20,6 @@ struct BookmarkRecord {
   std::uint8_t rightMargin = 0;
   std::uint8_t column = 0;
   std::span<const std::uint8_t> label{};
-};
-
-struct BookmarkList {
-  std::array<std::uint8_t, bookmarkStoreBytes> store{};
-  std::uint16_t count = 0;
-  std::uint16_t bytesInUse = 0;
 };
 
 // Appends a body (12 bytes, the label length at offset 11, then the label); false when the

@@ -9,9 +9,10 @@
 #include <array>
 
 #include "commands/input.h"
-#include "core/little_endian.h"
+#include "core/reader.h"
+#include "platform/little_endian.h"
+#include "settings/bookmark_list.h"
 #include "settings/palette_roles.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -137,6 +138,7 @@ void readConfigAtStartUp(Reader& reader) {
   if (attributes.ok()) {
     reader.config.configAttributes = static_cast<std::uint16_t>(attributes.value & ~archiveBit);
     loadConfig(reader);
+    if (inputEnded(reader)) return;
   }
   reader.config.configLoaded = true;
   writePaletteBlock(reader);

@@ -7,10 +7,10 @@
 
 #include "commands/dialogs.h"
 #include "commands/input.h"
+#include "core/command_outcome.h"
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "settings/config_file.h"
-#include "startup/exit_path.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -38,6 +38,7 @@ std::optional<unsigned> runExitMenu(Reader& reader, unsigned firstItem) {
   highlight(reader, selected, dialog_attributes::Highlight);
   while (true) {
     const KeyEvent key = readKey(reader);
+    if (inputEnded(reader)) return std::nullopt;
     if (key.scanCode == keys::down.scanCode || key.scanCode == keys::up.scanCode) {
       highlight(reader, selected, dialog_attributes::Box);
       selected = key.scanCode == keys::down.scanCode ? (selected + 1) % 3 : (selected + 2) % 3;

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "commands/dispatcher.h"
+#include "core/command_outcome.h"
 
 namespace txr {
 

@@ -5,9 +5,9 @@
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "core/reader.h"
+#include "layout/margins.h"
 #include "platform/bios_keys.h"
-#include "settings/margins.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {
@@ -21,11 +21,6 @@ void showValue(Reader& reader, const Margins& margins, unsigned field, std::uint
 
 }  // namespace
 
-void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute) {
-  const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-  writeScreenText(reader, row, column, std::string_view(digits, 2), attribute);
-}
-
 std::optional<Margins> editMargins(Reader& reader) {
   Margins working{reader.settings.leftMargin, reader.settings.rightMargin};
   saveRegion(reader, 1, 1, 4, 29);
@@ -38,6 +33,7 @@ std::optional<Margins> editMargins(Reader& reader) {
   unsigned field = 0;
   while (true) {
     const KeyEvent key = readKey(reader);
+    if (inputEnded(reader)) return std::nullopt;
     std::uint8_t& value = field == 0 ? working.left : working.right;
     switch (key.scanCode) {
       case keys::up.scanCode:

@@ -1,8 +1,8 @@
 // The block covers DAC 7 to 14; 13 and 14 belong to no role but travel with the settings.
 #include "settings/palette_roles.h"
 
+#include "core/reader.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
 
 namespace txr {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/edition.h"
+#include "book/edition.h"
 
 namespace txr {
 

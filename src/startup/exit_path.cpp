@@ -3,9 +3,10 @@
 #include "startup/exit_path.h"
 
 #include "commands/input.h"
+#include "core/command_outcome.h"
+#include "core/reader.h"
 #include "layout/screen_model.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

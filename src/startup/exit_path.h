@@ -7,8 +7,6 @@ namespace txr {
 
 struct Reader;
 
-inline constexpr std::uint8_t exitKeepingColours = 'c';
-
 void runExitPath(Reader& reader, std::uint8_t exitCode);
 
 }  // namespace txr

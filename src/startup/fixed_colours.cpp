@@ -1,8 +1,8 @@
 // Monochrome replaces three of the fixed colours and the text roles' default colours.
 #include "startup/fixed_colours.h"
 
+#include "core/reader.h"
 #include "platform/video_bios.h"
-#include "startup/reader.h"
 
 namespace txr {
 

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "book/book_loader.h"
+#include "commands/dispatcher.h"
+#include "commands/help_page.h"
 #include "commands/input.h"
+#include "core/reader.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
 #include "settings/config_file.h"
 #include "startup/exit_path.h"
 #include "startup/fixed_colours.h"
-#include "startup/hand_over.h"
-#include "startup/reader.h"
+#include "startup/key_map.h"
+#include "startup/title_hand_over.h"
 #include "startup/title_screen.h"
 
 namespace txr {
@@ -47,6 +50,8 @@ bool failLoading(Reader& reader, LoadFailure failure) {
   return true;
 }
 
+constexpr RunResult inputEndedRun{0, true};
+
 }  // namespace
 
 CommandLineSwitch parseCommandTail(std::string_view tail) {
@@ -67,11 +72,18 @@ void errorPause(Reader& reader, std::string_view message) {
   waitEvent(reader);
 }
 
-int runReader(Reader& reader, std::string_view commandTail) {
+void connectLayers(Reader& reader) {
+  reader.upper.runCommand = runCommand;
+  reader.upper.titleHandOver = titleHandOver;
+  reader.upper.mainKeys = &mainKeyTable();
+}
+
+RunResult runReader(Reader& reader, std::string_view commandTail) {
+  connectLayers(reader);
   VideoHardware& video = reader.platform.video;
   if (!machineSuitable(reader)) {
     reader.platform.console.write(sorryLine);
-    return exitUnsuitableMachine;
+    return RunResult{exitUnsuitableMachine, false};
   }
   if (video.miscStateFlags & (greyScaleSumming | monochromeDisplay)) reader.startup.monochrome = true;
   switch (parseCommandTail(commandTail)) {
@@ -80,6 +92,7 @@ int runReader(Reader& reader, std::string_view commandTail) {
       break;
     case CommandLineSwitch::Bad:
       errorPause(reader, "Bad argument");
+      if (inputEnded(reader)) return inputEndedRun;
       break;
     case CommandLineSwitch::None:
       break;
@@ -88,7 +101,7 @@ int runReader(Reader& reader, std::string_view commandTail) {
   video.loadDefaultPaletteOnModeSet = true;
   setVideoMode(video, VideoMode::Text80x25);
   BookFiles files;
-  if (failLoading(reader, loadBookFont(reader.platform, reader.book, files))) return 0;
+  if (failLoading(reader, loadBookFont(reader.platform, reader.book, files))) return inputEnded(reader) ? inputEndedRun : RunResult{};
   setUpDisplayPages(reader);
   setFixedColours(reader);
   showTitleScreen(reader);
@@ -97,17 +110,20 @@ int runReader(Reader& reader, std::string_view commandTail) {
   reader.platform.display.present();
   reader.platform.mouse.resetAndInstallCallback();
   readConfigAtStartUp(reader);
+  if (inputEnded(reader)) return inputEndedRun;
   if (failLoading(reader, loadBookRest(reader.platform, reader.book, files, reader.cursor))) {
+    if (inputEnded(reader)) return inputEndedRun;
     reader.platform.mouse.removeCallback();
-    return 0;
+    return RunResult{};
   }
   dropBookmarksOutsideBook(reader);
   showTitlePrompts(reader);
   reader.commands.titleStage = 1;
   beginHelpPage(reader);
   const std::uint8_t exitCode = runLayoutLoop(reader);
+  if (reader.commands.exitReason == ExitReason::InputEnded) return inputEndedRun;
   runExitPath(reader, exitCode);
-  return 0;
+  return RunResult{};
 }
 
 }  // namespace txr

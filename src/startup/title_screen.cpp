@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/reader.h"
 #include "layout/screen_model.h"
-#include "startup/reader.h"
 
 namespace txr {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "book/book_file_format.h"
 #include "book_content_generator.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "press/encoding/fragment_table_builder.h"
 #include "press/encoding/text_nibble_coding.h"
 #include "press/encoding/token_stream_encoder.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "settings/bookmark_list.h"
 #include "support/screens.h"
 
 namespace txr::testing {

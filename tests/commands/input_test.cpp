@@ -7,9 +7,9 @@
 #include <deque>
 #include <memory>
 
+#include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "platform/headless/headless_platform.h"
-#include "startup/reader.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {
@@ -63,7 +63,9 @@ TEST_F(Input, LeftWinsOverRightBetweenTwoPolls) {
 TEST_F(Input, APressAndReleaseOfTheRightButtonIsOneRightClick) {
   start("RightClick");
   EXPECT_EQ(waitEvent(*reader_), rightClickEvent);
-  EXPECT_THROW(waitEvent(*reader_), InputExhausted);
+  EXPECT_FALSE(inputEnded(*reader_));
+  EXPECT_EQ(waitEvent(*reader_), KeyEvent{});
+  EXPECT_TRUE(inputEnded(*reader_));
 }
 
 TEST_F(Input, AHeldRightButtonRepeatsEverySixTicksAndItsReleaseYieldsNothing) {

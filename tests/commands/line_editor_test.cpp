@@ -12,7 +12,7 @@
 #include "commands/accent_table.h"
 #include "platform/bios_keys.h"
 #include "platform/headless/headless_platform.h"
-#include "startup/reader.h"
+#include "core/reader.h"
 #include "support/screens.h"
 #include "support/temporary_folder.h"
 

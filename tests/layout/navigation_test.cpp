@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "commands/chapter_index.h"
+#include "layout/chapter_index.h"
 #include "support/generated_book.h"
 #include "support/screens.h"
 

@@ -64,7 +64,9 @@ TEST(HeadlessPlatform, KeysArriveOneAtATimeAndTheEndOfTheScriptEndsTheWait) {
   EXPECT_EQ(machine.readKey().charCode, 'a');
   EXPECT_EQ(machine.readKey().charCode, 'b');
   EXPECT_FALSE(machine.keyWaiting());
-  EXPECT_THROW(machine.readKey(), InputExhausted);
+  EXPECT_FALSE(machine.inputEnded());
+  EXPECT_EQ(machine.readKey(), KeyEvent{});
+  EXPECT_TRUE(machine.inputEnded());
 }
 
 TEST(HeadlessPlatform, WaitHoldsBackTheNextKeyForItsTicks) {

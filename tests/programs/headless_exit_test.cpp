@@ -9,14 +9,12 @@
 #include "platform/screen_text.h"
 #include "programs/program_files.h"
 #include "programs/screen_texts.h"
+#include "session/reader_session.h"
 #include "support/config_files.h"
-#include "press/check/reader_session.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {
 namespace {
-
-using press::ReaderSession;
 
 constexpr std::uint64_t pitCountsPerTick = 65'536;
 constexpr DacColour bookBackground{8, 16, 24};

@@ -7,14 +7,11 @@
 #include "platform/screen_text.h"
 #include "programs/program_files.h"
 #include "programs/screen_texts.h"
-#include "press/check/reader_session.h"
+#include "session/reader_session.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {
 namespace {
-
-using press::ReaderSession;
-using press::SessionOptions;
 
 bool screenShows(const ReaderSession& session, const std::string& text) {
   for (const std::string& row : session.text()) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/edition.h"
+#include "book/edition.h"
 
 namespace txr::testing {
 

@@ -12,9 +12,9 @@
 
 #include "book/book_file_format.h"
 #include "programs/program_files.h"
-#include "programs/screen_texts.h"
 #include "programs/reader_in_tmux.h"
 #include "programs/reader_steps.h"
+#include "programs/screen_texts.h"
 #include "programs/styled_cells.h"
 #include "support/config_files.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/little_endian.h"
 #include "platform/folder_file_system.h"
+#include "platform/little_endian.h"
 #include "settings/bookmark_list.h"
 #include "support/config_files.h"
 #include "support/screens.h"

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/screen_text.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -120,6 +122,79 @@ INSTANTIATE_TEST_SUITE_P(Ways, Monochrome,
                          ::testing::Values(MonochromeCase{"a monochrome display", displayVgaMonochrome, ""},
                                            MonochromeCase{"the /m switch", displayVgaColour, " /m"},
                                            MonochromeCase{"g after two blanks", displayVgaColour, "  /gX"}));
+
+// A run whose input ends while the reader waits stops at that wait: the screen, the page
+// shown, the video mode and the beeps stay as a session waiting there sees them, and no exit
+// path runs.
+struct InputEndCase {
+  const char* where;
+  const char* script;
+  const char* tail = "";
+  bool withPicture = false;
+  bool readOnlyConfig = false;
+};
+
+void PrintTo(const InputEndCase& given, std::ostream* out) { *out << given.where; }
+
+// Runs a reader on `machine` to its end, as txrplay does.
+RunResult runToEnd(HeadlessPlatform& machine, const TestBook& book, std::string_view tail) {
+  Platform platform = machine.platform();
+  auto bookData = std::make_unique<BookData>();
+  auto reader = std::make_unique<Reader>(platform, book.edition(), *bookData);
+  return runReader(*reader, tail);
+}
+
+class InputEnd : public ::testing::TestWithParam<InputEndCase> {};
+
+TEST_P(InputEnd, StopsTheRunAtTheWaitWithTheScreenAsItStood) {
+  const InputEndCase& given = GetParam();
+  TestBookSpec spec = oneScreen();
+  spec.withPicture = given.withPicture;
+  TestBook book(spec);
+  if (given.readOnlyConfig) {
+    const std::string config = book.files().file("TXR314.CNF");
+    writeConfigFile(config, settingsRecord({}));
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read);
+  }
+  SessionOptions options;
+  options.commandTail = given.tail;
+  ReaderSession waiting(book.folder(), book.edition(), options);
+  waiting.run(given.script);
+  ASSERT_FALSE(waiting.ended()) << given.where;
+
+  HeadlessPlatform machine(book.folder(), parseInputScript(given.script).script);
+  const RunResult run = runToEnd(machine, book, given.tail);
+  EXPECT_TRUE(run.inputEnded) << given.where;
+  EXPECT_FALSE(machine.returnedToShell()) << given.where;
+  EXPECT_EQ((ScreenSnapshot{displayedText(machine.video()), displayedAttributes(machine.video())}), waiting.snapshot())
+      << given.where;
+  EXPECT_EQ(machine.video().displayedPage, waiting.machine().video().displayedPage) << given.where;
+  EXPECT_EQ(machine.video().mode, waiting.machine().video().mode) << given.where;
+  EXPECT_EQ(machine.beepCount(), waiting.beeps()) << given.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, InputEnd,
+    ::testing::Values(InputEndCase{"the bad argument's pause", "", " /x"},
+                      InputEndCase{"the title screen", ""},
+                      InputEndCase{"the help page on the title screen", "F1"},
+                      InputEndCase{"the title picture", "Enter", "", true},
+                      InputEndCase{"the reading screen", "Enter"},
+                      InputEndCase{"the help command", "Enter F1"},
+                      InputEndCase{"the 0 prefix", "Enter 0"},
+                      InputEndCase{"the exit menu", "Enter Esc Down"},
+                      InputEndCase{"the margins dialog", "Enter M Right"},
+                      InputEndCase{"the message of a refused save", "Enter S", "", false, true},
+                      InputEndCase{"the message of a refused save on exit", "Enter E Enter", "", false, true}));
+
+TEST(InputEnd, AnExitIsNoInputEnd) {
+  TestBook book(oneScreen());
+  HeadlessPlatform machine(book.folder(), parseInputScript("Enter Esc Enter").script);
+  const RunResult run = runToEnd(machine, book, "");
+  EXPECT_FALSE(run.inputEnded);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(machine.returnedToShell());
+}
 
 struct LoadingCase {
   const char* what;

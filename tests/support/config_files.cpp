@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/little_endian.h"
-#include "settings/settings_block.h"
+#include "core/settings_block.h"
+#include "platform/little_endian.h"
 
 namespace txr::testing {
 

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "press/check/reader_session.h"
+#include "session/reader_session.h"
 #include "support/config_files.h"
 #include "support/test_book.h"
 
 namespace txr::testing {
-
-using press::ReaderSession;
-using press::ScreenSnapshot;
-using press::SessionOptions;
 
 // A one-chapter book, its settings file, and a session that has left the title screen.
 struct OpenBook {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/edition.h"
+#include "book/edition.h"
 #include "support/temporary_folder.h"
 
 namespace txr::testing {

@@ -40,8 +40,7 @@ Platform HeadlessPlatform::platform() {
 }
 
 void HeadlessPlatform::idle() {
-  if (!idleHandler_) throw InputExhausted{};
-  idleHandler_();
+  if (!idleHandler_ || !idleHandler_()) inputEnded_ = true;
 }
 
 void HeadlessPlatform::appendScript(const InputScript& more) { script_.insert(script_.end(), more.begin(), more.end()); }
@@ -109,6 +108,7 @@ bool HeadlessPlatform::keyWaiting() {
 KeyEvent HeadlessPlatform::readKey() {
   // Only a key ends this wait: a click stays in the latches, as with the real driver.
   while (!keyWaiting()) {
+    if (inputEnded_) return KeyEvent{};
     std::optional<std::uint64_t> next = waitEnd_;
     if (holdRelease_ && (!next || *holdRelease_ < *next)) next = holdRelease_;
     if (!next) {
@@ -146,7 +146,7 @@ void HeadlessPlatform::waitForNextTick(std::uint32_t currentTick) {
 void HeadlessPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {
   while (true) {
     releaseDueActions();
-    if (inputWaiting()) return;
+    if (inputWaiting() || inputEnded_) return;
     if (withDeadline && static_cast<std::int32_t>(readTicks() - deadlineTick) >= 0) return;
     std::optional<std::uint64_t> next;
     auto consider = [&next](std::optional<std::uint64_t> time) {

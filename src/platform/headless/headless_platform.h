@@ -16,10 +16,6 @@
 
 namespace txr {
 
-// Thrown out of a wait when the script has nothing more to give and the reader waits for a
-// person: the run is over, and the caller takes the reader's state as it stands.
-struct InputExhausted {};
-
 struct HeadlessOptions {
   bool mousePresent = true;
   std::uint8_t displayCode = displayVgaColour;
@@ -51,9 +47,11 @@ class HeadlessPlatform final : public Display,
   std::uint64_t nowPitCounts() const { return now_; }
   // Called each time the reader has taken one scripted action and comes back for the next.
   void setAfterEachAction(std::function<void()> callback) { afterEachAction_ = std::move(callback); }
-  // Called when the script is used up and the reader would wait for a person; it may append
-  // more script and return, or throw InputExhausted. By default it throws.
-  void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
+  // Called when the script is used up and the reader would wait for a person; it returns
+  // true once it has appended more script, or false to end the input. Without a handler the
+  // end of the script ends the input: the run is over, and the caller takes the reader's
+  // state as it stands.
+  void setIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
   void appendScript(const InputScript& more);
 
   // Display
@@ -62,6 +60,7 @@ class HeadlessPlatform final : public Display,
   // Keyboard
   bool keyWaiting() override;
   KeyEvent readKey() override;
+  bool inputEnded() const override { return inputEnded_; }
   // MouseDriver
   bool resetAndInstallCallback() override;
   MouseLatches takeLatches() override;
@@ -92,7 +91,8 @@ class HeadlessPlatform final : public Display,
   bool actionTaken_ = false;
   HeadlessOptions options_;
   std::function<void()> afterEachAction_;
-  std::function<void()> idleHandler_;
+  std::function<bool()> idleHandler_;
+  bool inputEnded_ = false;
   void idle();
 
   std::uint64_t now_ = 0;  // PIT input clock counts since the start

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "press/build/help_check.h"
+#include "press/check/help_check.h"
 #include "press/generator/book_generator.h"
 #include "press/source/help_page.h"
 #include "tools/press/press_test_support.h"

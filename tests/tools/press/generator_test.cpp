@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "press/build/book_press.h"
 #include "press/generator/book_generator.h"
+#include "press/pipeline/book_press.h"
 
 namespace txr::press::testing {
 namespace {

@@ -42,7 +42,6 @@ TEST(PictureFile, RefusesWhatIsNoPicture) {
   EXPECT_FALSE(readPicture("/nonexistent/picture.pgm", error));
 }
 
-#ifdef TXR_HAVE_PNG
 TEST(PictureFile, ReadsPng) {
   // A 2 x 1 grey PNG: black and white.
   const unsigned char png[] = {
@@ -57,7 +56,6 @@ TEST(PictureFile, ReadsPng) {
   ASSERT_TRUE(image) << error;
   EXPECT_EQ(image->pixels, (std::vector<std::uint8_t>{0, 15}));
 }
-#endif
 
 }  // namespace
 }  // namespace txr::press::testing

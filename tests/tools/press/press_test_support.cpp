@@ -9,10 +9,10 @@
 #include <iterator>
 #include <memory>
 
+#include "core/reader.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
 #include "startup/edition_file.h"
-#include "startup/reader.h"
 #include "startup/startup.h"
 
 namespace txr::press::testing {
@@ -71,10 +71,7 @@ std::vector<std::string> readerScreen(const std::string& folder, const std::stri
   HeadlessPlatform machine(folder, keys.script);
   Platform platform = machine.platform();
   auto reader = std::make_unique<Reader>(platform, *editionData, *book);
-  try {
-    runReader(*reader, "");
-  } catch (const InputExhausted&) {
-  }
+  runReader(*reader, "");
   const ScreenLines lines = displayedText(machine.video());
   return std::vector<std::string>(lines.begin(), lines.end());
 }

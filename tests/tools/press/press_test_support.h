@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "press/build/book_press.h"
+#include "press/pipeline/book_press.h"
 #include "support/temporary_folder.h"
 
 namespace txr::press::testing {

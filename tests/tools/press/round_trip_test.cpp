@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "press/build/book_folder.h"
+#include "press/folder/book_folder.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/plain/plain_import.h"

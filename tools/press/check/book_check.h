@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "book/edition.h"
 #include "press/check/layout_check.h"
-#include "startup/edition.h"
 
 namespace txr::press {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/chapter_index.h"
+#include "layout/chapter_index.h"
 #include "platform/screen_text.h"
 
 namespace txr::press {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/layout_state.h"
+#include "core/layout_state.h"
 #include "press/check/book_files_only.h"
-#include "press/check/reader_session.h"
+#include "session/reader_session.h"
 
 namespace txr::press {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "commands/chapter_index.h"
+#include "layout/chapter_index.h"
 #include "press/check/stream_places.h"
 
 namespace txr::press {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "book/book_data.h"
-#include "layout/format_state.h"
+#include "core/format_state.h"
 
 namespace txr::press {
 

@@ -1,7 +1,7 @@
 // Packs tokens into stream words and places the checkpoint records.
 #include "press/encoding/token_stream_encoder.h"
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "press/encoding/capacity_check.h"
 
 namespace txr::press {

@@ -6,11 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "book/title_picture.h"
-
-#ifdef TXR_HAVE_PNG
 #include <png.h>
-#endif
+
+#include "book/title_picture.h"
 
 namespace txr::press {
 namespace {
@@ -51,7 +49,6 @@ bool isPng(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<PictureImage> readPng(const std::vector<std::uint8_t>& bytes, std::string& error) {
-#ifdef TXR_HAVE_PNG
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -73,11 +70,6 @@ std::optional<PictureImage> readPng(const std::vector<std::uint8_t>& bytes, std:
   picture.pixels.reserve(grey.size());
   for (std::uint8_t value : grey) picture.pixels.push_back(reduceGrey(value, 255));
   return picture;
-#else
-  (void)bytes;
-  error = "this txrpress was built without PNG support; give a PGM picture";
-  return std::nullopt;
-#endif
 }
 
 }  // namespace

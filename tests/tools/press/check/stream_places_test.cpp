@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "press/build/book_folder.h"
 #include "press/check/stream_places.h"
+#include "press/folder/book_folder.h"
 #include "support/test_book.h"
 
 namespace txr::press::testing {
