@@ -8,8 +8,8 @@
 
 #include "book/book_validation.h"
 #include "book/stream_cursor.h"
-#include "book_content_generator.h"
-#include "loader_machine.h"
+#include "support/book_content_generator.h"
+#include "support/loader_machine.h"
 
 namespace {
 

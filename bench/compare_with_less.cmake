@@ -1,6 +1,6 @@
 # The end-to-end comparison with less: build/bench/compare_with_less runs both programs in
 # pseudo-terminals on the sample book and prints the ratios.
-add_executable(compare_with_less ${CMAKE_CURRENT_LIST_DIR}/compare_with_less.cpp)
+add_executable(compare_with_less ${CMAKE_CURRENT_LIST_DIR}/compare_with_less.cpp ${CMAKE_CURRENT_LIST_DIR}/pty_program.cpp)
 target_compile_definitions(compare_with_less PRIVATE
   TXR_READER="$<TARGET_FILE:txr314>" TXR_PRESS="$<TARGET_FILE:txrpress>"
   TXR_SAMPLE_BOOK="${PROJECT_BINARY_DIR}/books/sample")

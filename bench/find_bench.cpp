@@ -15,12 +15,12 @@
 #include "book/stream_cursor.h"
 #include "commands/word_search.h"
 #include "capacity_novel.h"
-#include "loader_machine.h"
 #include "press/check/book_files_only.h"
 #include "press/pipeline/book_press.h"
 #include "session/reader_session.h"
 #include "session_timing.h"
 #include "startup/edition_file.h"
+#include "support/loader_machine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "book/stream_cursor.h"
-#include "loader_machine.h"
 #include "platform/little_endian.h"
+#include "support/loader_machine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "book_content_generator.h"
 #include "platform/little_endian.h"
+#include "support/book_content_generator.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/reader.h"
-#include "memory_file_system.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/bookmark_list.h"
 #include "settings/config_file.h"
+#include "support/memory_file_system.h"
 
 namespace {
 

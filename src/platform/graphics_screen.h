@@ -20,6 +20,9 @@ struct GreyImage {
   std::uint8_t at(unsigned x, unsigned y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// The colour number, 0 to 15, of a pixel: its bit from each plane.
+std::uint8_t colourNumberAt(const VideoHardware& video, unsigned x, unsigned y);
+
 GreyImage graphicsScreenImage(const VideoHardware& video);
 
 // A binary PGM file of the image.

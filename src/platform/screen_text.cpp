@@ -22,6 +22,19 @@ ScreenLines displayedText(const VideoHardware& video) {
   return lines;
 }
 
+std::string consoleTextAsUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte == '\r' || byte == '\n' || byte == '\b' || byte == 0x07 || (byte >= 0x20 && byte < 0x7F)) {
+      out += c;
+    } else {
+      appendUtf8(out, unicodeOfCode(byte));
+    }
+  }
+  return out;
+}
+
 ScreenLines displayedAttributes(const VideoHardware& video) {
   static constexpr char hex[] = "0123456789ABCDEF";
   ScreenLines lines;

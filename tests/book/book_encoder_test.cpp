@@ -8,8 +8,8 @@
 #include <random>
 
 #include "book/book_file_format.h"
-#include "book_content_generator.h"
 #include "platform/little_endian.h"
+#include "support/book_content_generator.h"
 #include "press/encoding/fragment_table_builder.h"
 #include "press/encoding/text_nibble_coding.h"
 #include "press/encoding/token_stream_encoder.h"

@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-#include "book_content_generator.h"
+#include "support/book_content_generator.h"
 
 namespace txr {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "book/book_file_format.h"
-#include "book_content_generator.h"
-#include "loader_machine.h"
+#include "support/book_content_generator.h"
+#include "support/loader_machine.h"
 #include "press/encoding/underscore_coding.h"
 
 namespace txr {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "book/screen_font.h"
-#include "book_content_generator.h"
-#include "loader_machine.h"
+#include "support/book_content_generator.h"
+#include "support/loader_machine.h"
 #include "picture_pixels.h"
 
 namespace txr {

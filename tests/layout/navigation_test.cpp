@@ -3,6 +3,8 @@
 // end, and the end of the book.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string_view>
 #include <tuple>
 
 #include "layout/chapter_index.h"
@@ -134,13 +136,101 @@ std::string firstWord(const std::string& row) {
   return row.substr(start, end - start);
 }
 
-TEST_P(Navigation, AMarginsChangeKeepsTheTopWordInTheTopRow) {
+enum class LineKind { Left, Centred, RightAligned, StarLine };
+
+// How the line that begins at `start` is set: by the codes between its start and its first
+// word. The generated books put an alignment or star code first on its line; a break byte
+// that a line start points at ended the line before.
+LineKind lineKindAt(const std::vector<std::string>& streamTexts, const LineStart& start) {
+  auto isWord = [](const std::string& text) { return std::islower(static_cast<unsigned char>(text[0])) != 0; };
+  const std::string& token = streamTexts.at(start.tokenNumber - 1);
+  std::string codes = token.substr(token.size() - start.charsRemaining);
+  if (!codes.empty() && isWord(codes)) return LineKind::Left;
+  if (!codes.empty() && std::string_view("|~\xC6\xC8").find(codes[0]) != std::string_view::npos) codes.erase(0, 1);
+  for (std::size_t next = start.tokenNumber; next < streamTexts.size() && !isWord(streamTexts[next]); ++next) {
+    codes += streamTexts[next];
+  }
+  if (codes.find('\xC8') != std::string::npos) return LineKind::StarLine;
+  if (codes.find('\xC7') != std::string::npos) return LineKind::Centred;
+  if (codes.find('\xC9') != std::string::npos) return LineKind::RightAligned;
+  return LineKind::Left;
+}
+
+// The column of a line's first cell that is not blank, for a line of `length` cells (from
+// that cell) composed between the margins.
+std::size_t firstColumn(LineKind kind, std::size_t indent, std::size_t length, unsigned left, unsigned right) {
+  const std::size_t width = 80 - left - right;
+  switch (kind) {
+    case LineKind::Left:
+      return left + indent;
+    case LineKind::Centred:
+      return left + (width - length) / 2;
+    case LineKind::RightAligned:
+      return left + width - length;
+    case LineKind::StarLine:
+      // The first star: h - 5 - 9k for an even width, c - 5 - 10k for an odd one.
+      return left + (width % 2 == 0 ? (width / 2 - 5) % 9 : ((width - 1) / 2 - 5) % 10);
+  }
+  return 0;
+}
+
+// A row's text from its first cell that is not blank to its last.
+std::string shownText(const std::string& row) {
+  const std::size_t first = row.find_first_not_of(' ');
+  return row.substr(first, row.find_last_not_of(' ') + 1 - first);
+}
+
+// Characters, not bytes: the rows are UTF-8.
+std::size_t cellsOf(const std::string& text) {
+  std::size_t cells = 0;
+  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
+
+// In stream order: the line that begins at `first` holds `position` when the next line
+// begins after it.
+bool holds(const LineStart& first, const LineStart& next, const LineStart& position) {
+  auto before = [](const LineStart& a, const LineStart& b) {
+    return a.tokenNumber != b.tokenNumber ? a.tokenNumber < b.tokenNumber : a.charsRemaining > b.charsRemaining;
+  };
+  return !before(position, first) && before(position, next);
+}
+
+TEST_P(Navigation, AMarginsChangeKeepsTheTopWordInItsCell) {
   const char* changes[] = {"M Right Right Enter", "M Down Left Enter", "M Home Down End Enter", "M Left Left Left Enter"};
+  const std::vector<std::string>& streamTexts = open_.book->streamTexts();
   for (int step = 0; step < 12 && !atEnd(); ++step) {
-    const std::string word = firstWord(session().text()[0]);
+    const LineStart top = layout().screen.lineStarts[0];
+    const std::string before = session().text()[0];
+    const SettingsBlock old = session().reader().settings;
     session().run(changes[step % 4]);
-    if (!word.empty()) {
-      ASSERT_NE(session().text()[0].find(word), std::string::npos) << "step " << step << ": \"" << word << "\"";
+    const std::string word = firstWord(before);
+    if (word.empty()) {
+      session().run("PgDn Down");
+      continue;
+    }
+    const std::string after = session().text()[0];
+    const SettingsBlock& now = session().reader().settings;
+    SCOPED_TRACE("step " + std::to_string(step) + ": \"" + before + "\" became \"" + after + "\"");
+    if ((top.formatState & (style_bits::NoteStyle | line_flags::ContinuationLine)) != 0) {
+      // Inside a note or a wrapped verse the lines are laid out again from before the top: the
+      // top row is the line that now holds the old top.
+      EXPECT_TRUE(holds(layout().screen.lineStarts[0], layout().screen.lineStarts[1], top));
+      EXPECT_NE(after.find(word), std::string::npos);
+    } else {
+      ASSERT_EQ(layout().screen.lineStarts[0], top);
+      const std::size_t oldColumn = cellsOf(before.substr(0, before.find_first_not_of(' ')));
+      const std::string text = shownText(before);
+      const LineKind kind = lineKindAt(streamTexts, top);
+      ASSERT_EQ(oldColumn, firstColumn(kind, oldColumn - old.leftMargin, cellsOf(text), old.leftMargin, old.rightMargin));
+      const std::size_t column = firstColumn(kind, oldColumn - old.leftMargin, cellsOf(text), now.leftMargin, now.rightMargin);
+      EXPECT_EQ(cellsOf(after.substr(0, after.find_first_not_of(' '))), column);
+      // A left-aligned line breaks elsewhere in the new width; an aligned one is short.
+      if (kind == LineKind::Left) {
+        EXPECT_EQ(firstWord(after), word);
+      } else if (kind != LineKind::StarLine) {
+        EXPECT_EQ(shownText(after), text);
+      }
     }
     session().run("PgDn Down");
   }

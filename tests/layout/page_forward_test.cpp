@@ -2,14 +2,11 @@
 // at the narrowest, the default and the widest margins.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
-#include <iterator>
 
 #include "book/stream_cursor.h"
-#include "startup/edition_file.h"
+#include "support/program_files.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -72,25 +69,15 @@ void addRowWords(const ReaderSession& session, unsigned row, std::vector<std::st
   if (!current.empty()) words.push_back(current);
 }
 
-std::string sampleFolder() {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  return build ? std::string(build) + "/books/sample" : std::string{};
-}
-
 TEST(PageForward, TheSampleBooksScreensJoinWithoutALostOrRepeatedWord) {
-  const std::string sample = sampleFolder();
-  if (sample.empty() || !std::filesystem::exists(sample + "/TXR314.DCO")) GTEST_SKIP() << "the sample book is not built";
-  std::ifstream editionFile(sample + "/edition.txt");
-  const EditionParseResult edition =
-      parseEdition(std::string(std::istreambuf_iterator<char>(editionFile), std::istreambuf_iterator<char>()));
-  ASSERT_EQ(edition.error, "");
   for (const TestSettings margins : {TestSettings{0, 0, 4, 2}, TestSettings{12, 12, 4, 2}, TestSettings{19, 19, 4, 2}}) {
+    // The text files alone: without its picture the book opens straight at its text.
     TemporaryFolder folder;
     for (const char* name : {"TXR314.DCO", "TXR314.TCO"}) {
-      std::filesystem::copy_file(sample + "/" + name, folder.file(name));
+      std::filesystem::copy_file(sampleBookFolder() / name, folder.file(name));
     }
     writeConfigFile(folder.file("TXR314.CNF"), settingsRecord(margins));
-    ReaderSession session(folder.path().string(), edition.edition);
+    ReaderSession session(folder.path().string(), sampleEdition());
     session.run("Enter");
     std::vector<std::string> shown;
     for (int screen = 0; screen < 2000 && !session.reader().layout.positioning.endOfBook; ++screen) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/character_set.h"
 #include "platform/screen_text.h"
 
 namespace txr {
@@ -49,32 +48,6 @@ TEST(VideoBios, TeletypeWritesAtTheCursorAndScrollsAtTheBottom) {
   EXPECT_EQ(rows[24].substr(0, 5), "Sorry");
   EXPECT_EQ(video.pageCursors[0].row, 24);
   EXPECT_EQ(video.pageCursors[0].column, 5);
-}
-
-TEST(CharacterSet, BookCodesAndAsciiRoundTrip) {
-  EXPECT_EQ(unicodeOfCode(0xA9), U'\u201C');
-  EXPECT_EQ(unicodeOfCode(0xAA), U'\u201D');
-  EXPECT_EQ(unicodeOfCode(0x9D), U'\u00CA');
-  EXPECT_EQ(codeOfUnicode(U'\u2500'), 0xC4);  // the rule cell, not the dash's end cell
-  EXPECT_EQ(codeOfUnicode(U' '), 0x20);
-  for (unsigned code = 0x20; code < 0x7F; ++code) {
-    EXPECT_EQ(codeOfUnicode(unicodeOfCode(static_cast<std::uint8_t>(code))), code);
-  }
-  EXPECT_FALSE(codeOfUnicode(U'\u4E00').has_value());
-}
-
-TEST(RomFont, LettersHaveGlyphsAndTheBlankIsEmpty) {
-  const auto rom = romFontTable(RomFontTable::Font8x16);
-  auto glyphBits = [&rom](unsigned code) {
-    unsigned bits = 0;
-    for (unsigned line = 0; line < 16; ++line) bits += rom[code * 16 + line];
-    return bits;
-  };
-  EXPECT_EQ(glyphBits(' '), 0U);
-  EXPECT_GT(glyphBits('A'), 0U);
-  EXPECT_GT(glyphBits(0xC9), 0U);  // box corner
-  EXPECT_GT(glyphBits(0xA9), 0U);  // opening quotation mark
-  EXPECT_EQ(romFontTable(RomFontTable::Alternate9Dot).front(), 0);
 }
 
 TEST(DisplayedCursor, IsWhereTheDisplayedPageShowsItInItsShapeOrNothing) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/screen_text.h"
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "programs/screen_texts.h"
 #include "session/reader_session.h"
 #include "support/config_files.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/screen_text.h"
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "programs/screen_texts.h"
 
 namespace txr::testing {
@@ -103,8 +103,12 @@ bool ReaderInTmux::waitForScreen(const std::vector<std::string>& expected, std::
 }
 
 std::vector<std::string> headlessScreen(const std::string& script) {
+  // A copy of its own, as the reader in tmux has: a configuration file saved in the build's
+  // sample folder must not change what either shows.
+  const TemporaryFolder book;
+  copySampleBook(book.path());
   const std::string command = "echo " + shellQuoted(script) + " | " + shellQuoted(programPath("txrplay").string()) +
-                              " " + shellQuoted(sampleBookFolder().string());
+                              " " + shellQuoted(book.path().string());
   const std::string output = commandOutput(command);
   std::vector<std::string> screen;
   std::istringstream lines(output);

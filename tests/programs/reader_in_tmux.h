@@ -68,7 +68,7 @@ class ReaderInTmux {
   std::unique_ptr<TmuxPane> pane_;
 };
 
-// The screen txrplay shows in the sample book after `script`, one string per row.
+// The screen txrplay shows in a copy of the sample book after `script`, one string per row.
 std::vector<std::string> headlessScreen(const std::string& script);
 
 }  // namespace txr::testing

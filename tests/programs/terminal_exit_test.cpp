@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "book/book_file_format.h"
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "programs/reader_in_tmux.h"
 #include "programs/reader_steps.h"
 #include "programs/screen_texts.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "programs/screen_texts.h"
 #include "programs/reader_in_tmux.h"
 #include "programs/reader_steps.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "support/temporary_folder.h"
 #include "support/tmux_pane.h"
 

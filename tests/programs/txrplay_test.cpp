@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/program_files.h"
+#include "support/program_files.h"
 #include "support/tmux_pane.h"
 
 namespace txr::testing {

@@ -1,35 +1,16 @@
-// The colours a terminal can show: the DAC's 6-bit components as 8-bit RGB, the nearest of
-// xterm's 256 and of the 16 ANSI colours, and how many colours a terminal has.
+// The colours a terminal can show: the nearest of xterm's 256 and of the 16 ANSI colours,
+// and how many colours a terminal has.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video_hardware.h"
+#include "platform/rgb_colour.h"
 
 namespace txr {
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
 enum class ColourDepth : std::uint8_t { Monochrome, Ansi16, Xterm256, TrueColour };
-
-// The DAC's converter: 0..63 spread evenly over 0..255.
-inline constexpr std::array<std::uint8_t, 64> dacComponentTo8Bit = [] {
-  std::array<std::uint8_t, 64> table{};
-  for (unsigned i = 0; i < 64; ++i) table[i] = static_cast<std::uint8_t>((i * 255 + 31) / 63);
-  return table;
-}();
-
-inline Rgb rgbOfDac(DacColour colour) {
-  return Rgb{dacComponentTo8Bit[colour.red & 63], dacComponentTo8Bit[colour.green & 63],
-             dacComponentTo8Bit[colour.blue & 63]};
-}
 
 // Perceived brightness, 0..255.
 unsigned luminance(Rgb colour);

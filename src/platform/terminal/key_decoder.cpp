@@ -10,7 +10,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/character_set.h"
-#include "platform/terminal/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace txr {
 namespace {

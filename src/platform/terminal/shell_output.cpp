@@ -24,19 +24,6 @@ std::string hexColour(Rgb colour, const char* format) {
 
 }  // namespace
 
-std::string consoleTextAsUtf8(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == '\r' || byte == '\n' || byte == '\b' || byte == 0x07 || (byte >= 0x20 && byte < 0x7F)) {
-      out += c;
-    } else {
-      appendUtf8(out, unicodeOfCode(byte));
-    }
-  }
-  return out;
-}
-
 std::string shellRowsText(const VideoHardware& video, unsigned lastRow, const RenderStyle& style) {
   std::string out;
   std::vector<Cell> cells(displayColumns);

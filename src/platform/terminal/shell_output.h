@@ -1,5 +1,5 @@
-// What the reader leaves on the terminal's normal screen: console text in UTF-8, the rows of
-// the closing screen with their colours, and the shell's new default colours.
+// What the reader leaves on the terminal's normal screen: the rows of the closing screen
+// with their colours, and the shell's new default colours.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@
 #include "platform/video_hardware.h"
 
 namespace txr {
-
-// Console bytes as the terminal shows them: the character set for the codes, line
-// control kept.
-std::string consoleTextAsUtf8(std::string_view text);
 
 // Displayed rows 0 to `lastRow` as flowing text, each but the last ended by CR LF. Cells in
 // attribute 07h, the shell's own look, come out in the terminal's default colours.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/graphics_screen.h"
+#include "platform/parallel_ports.h"
 #include "platform/screen_text.h"
 #include "platform/terminal/picture_renderer.h"
 #include "platform/terminal/shell_output.h"
@@ -32,7 +33,6 @@ constexpr auto sequenceTimeout = 25ms;
 constexpr auto answersTimeout = 200ms;
 constexpr std::size_t keyBufferLimit = 256;
 constexpr std::size_t consoleTextLimit = 4096;
-constexpr std::uint8_t printerAbsent = 0x30;
 
 const char* const mouseOn = "\x1b[?1000h\x1b[?1006h";
 const char* const mouseOff = "\x1b[?1006l\x1b[?1000l";
@@ -217,7 +217,7 @@ void TerminalPlatform::returnToShell(bool keepColours) {
   device_.write(out);
   stage_ = Stage::Shell;
   mouseInstalled_ = false;
-  latches_ = MouseLatches{};
+  latches_.clear();
   updateRestorePlan();
 }
 
@@ -280,17 +280,7 @@ void TerminalPlatform::takeDecoded() {
       continue;
     }
     if (!mouseInstalled_ || stage_ != Stage::Screen) continue;
-    const bool left = input.button == MouseButton::Left;
-    const auto button = left ? mouseLeftDown : mouseRightDown;
-    // As the driver's callback: the buttons as they are after this event, and the event.
-    if (input.kind == TerminalInput::Kind::MousePress) {
-      buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ | button);
-      latches_.events |= left ? mouseLeftPressed : mouseRightPressed;
-    } else {
-      buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ & ~button);
-      latches_.events |= left ? mouseLeftReleased : mouseRightReleased;
-    }
-    latches_.buttons |= buttonsDown_;
+    latches_.record(input.button == MouseButton::Left, input.kind == TerminalInput::Kind::MousePress);
   }
   decoded_.clear();
 }
@@ -323,16 +313,13 @@ bool TerminalPlatform::resetAndInstallCallback() {
 
 MouseLatches TerminalPlatform::takeLatches() {
   serviceInput(std::chrono::steady_clock::now());
-  const MouseLatches taken = latches_;
-  latches_ = MouseLatches{};
-  return taken;
+  return latches_.take();
 }
 
 void TerminalPlatform::removeCallback() {
   if (mouseInstalled_ && stage_ == Stage::Screen) device_.write(mouseOff);
   mouseInstalled_ = false;
-  buttonsDown_ = 0;
-  latches_ = MouseLatches{};
+  latches_.clear();
   if (stage_ == Stage::Screen) {
     enterSequence_ = "\x1b[?1049h" + screenModes();
     updateRestorePlan();
@@ -373,10 +360,6 @@ void TerminalPlatform::write(std::string_view text) {
   if (consoleSinceModeSet_.size() + text.size() <= consoleTextLimit) consoleSinceModeSet_ += text;
 }
 
-std::uint8_t TerminalPlatform::status(unsigned port) {
-  if (port < 1 || port > 4) return printerAbsent;
-  const std::string device = "/dev/lp" + std::to_string(port - 1);
-  return ::access(device.c_str(), W_OK) == 0 ? printerReady : printerAbsent;
-}
+std::uint8_t TerminalPlatform::status(unsigned port) { return parallelPortStatus(port); }
 
 }  // namespace txr

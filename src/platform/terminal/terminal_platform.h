@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/folder_file_system.h"
+#include "platform/mouse_button_latches.h"
 #include "platform/platform.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/picture_choice.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_probe.h"
-#include "platform/terminal/tick_clock.h"
+#include "platform/tick_clock.h"
 
 namespace txr {
 
@@ -100,7 +101,7 @@ class TerminalPlatform final : public Display,
   void readTerminal();
   void handleSignalPipe();
   void takeDecoded();
-  bool inputWaiting() const { return !keys_.empty() || latches_.events != 0; }
+  bool inputWaiting() const { return !keys_.empty() || latches_.pending(); }
 
   TerminalOptions options_;
   TerminalDevice device_;
@@ -136,8 +137,7 @@ class TerminalPlatform final : public Display,
   std::optional<TimePoint> partialSince_;
   std::deque<KeyEvent> keys_;
   bool mouseInstalled_ = false;
-  std::uint16_t buttonsDown_ = 0;
-  MouseLatches latches_{};
+  MouseButtonLatches latches_;
 };
 
 }  // namespace txr

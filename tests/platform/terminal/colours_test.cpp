@@ -14,15 +14,31 @@
 namespace txr {
 namespace {
 
-TEST(Colours, DacComponentsSpreadOverEightBitsAsTheVgaConverterDoes) {
-  EXPECT_EQ(dacComponentTo8Bit[0], 0);
-  EXPECT_EQ(dacComponentTo8Bit[21], 85);
-  EXPECT_EQ(dacComponentTo8Bit[42], 170);
-  EXPECT_EQ(dacComponentTo8Bit[63], 255);
-  for (unsigned i = 1; i < 64; ++i) {
-    const int step = dacComponentTo8Bit[i] - dacComponentTo8Bit[i - 1];
-    EXPECT_TRUE(step == 4 || step == 5) << i;
+// Each of the 64 levels of a DAC component, as 8 bits (v * 255 / 63 rounded), and the grey
+// of three equal components in xterm's 256 colours and in the 16 ANSI colours, where the grey
+// colour sets go on terminals without 24-bit colour. Halfway between two greys of xterm's
+// ramp the lighter is taken; the cube's black wins a tie with the ramp's darkest grey.
+TEST(Colours, EveryDacLevelHasItsTerminalColours) {
+  constexpr std::array<std::uint8_t, 64> eightBit{
+      0,   4,   8,   12,  16,  20,  24,  28,  32,  36,  40,  45,  49,  53,  57,  61,
+      65,  69,  73,  77,  81,  85,  89,  93,  97,  101, 105, 109, 113, 117, 121, 125,
+      130, 134, 138, 142, 146, 150, 154, 158, 162, 166, 170, 174, 178, 182, 186, 190,
+      194, 198, 202, 206, 210, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255};
+  constexpr std::array<std::uint8_t, 64> xtermGrey{
+      16,  16,  232, 232, 233, 233, 234, 234, 234, 235, 235, 236, 236, 237, 237, 237,
+      238, 238, 239, 239, 239, 240, 240, 59,  241, 241, 242, 242, 243, 243, 243, 244,
+      244, 102, 245, 245, 246, 246, 247, 247, 247, 248, 248, 145, 249, 249, 250, 250,
+      251, 251, 251, 252, 252, 188, 253, 254, 254, 254, 255, 255, 255, 231, 231, 231};
+  constexpr std::array<std::uint8_t, 64> ansiGrey{
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+      7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+  for (std::uint8_t level = 0; level < 64; ++level) {
+    const Rgb grey = rgbOfDac(DacColour{level, level, level});
+    EXPECT_EQ(grey, (Rgb{eightBit[level], eightBit[level], eightBit[level]})) << int{level};
+    EXPECT_EQ(nearestXterm256(grey), xtermGrey[level]) << int{level};
+    EXPECT_EQ(nearestAnsi16(grey), ansiGrey[level]) << int{level};
   }
+  EXPECT_EQ(rgbOfDac(DacColour{63, 21, 0}), (Rgb{255, 85, 0}));
 }
 
 TEST(Colours, ThePcsSixteenColoursGoToTheirAnsiNumbers) {

@@ -7,7 +7,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/character_set.h"
-#include "platform/terminal/key_codes.h"
+#include "platform/key_codes.h"
 #include "vterm_terminal.h"
 
 namespace txr {

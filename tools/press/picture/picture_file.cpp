@@ -141,6 +141,10 @@ std::optional<PictureImage> readPicture(const std::string& path, std::string& er
     return std::nullopt;
   }
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return readPictureBytes(bytes, error);
+}
+
+std::optional<PictureImage> readPictureBytes(const std::vector<std::uint8_t>& bytes, std::string& error) {
   return isPng(bytes) ? readPng(bytes, error) : readPgm(bytes, error);
 }
 

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "press/check/book_check.h"
 #include "press/generator/book_generator.h"
 #include "startup/edition_file.h"
+#include "support/program_files.h"
 #include "tools/press/press_test_support.h"
 
 namespace txr::press::testing {
@@ -50,10 +50,9 @@ std::string generated(std::uint64_t seed, std::uint32_t words, std::uint32_t cha
 }
 
 TEST(BookCheck, PassesOnTheSampleBook) {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  ASSERT_TRUE(build);
-  const std::string folder = std::string(build) + "/books/sample";
-  const CheckReport report = checkBook(folder, editionIn(folder), CheckScope::Whole);
+  const TemporaryFolder folder;
+  txr::testing::copySampleBook(folder.path());
+  const CheckReport report = checkBook(folder.path(), editionIn(folder.path()), CheckScope::Whole);
   EXPECT_TRUE(report.failures.empty()) << describeReport(report, 20);
   EXPECT_THAT(describeReport(report, 20), ::testing::StartsWith("passed: 9 settings, "));
   EXPECT_EQ(report.settings, 9u);

@@ -1,0 +1,56 @@
+// A program on the slave side of a pseudo-terminal of 80 x 25, driven as a person types into
+// it: keys written and waited for until the program has read them and drawn what it draws,
+// its output collected, its CPU time read from the scheduler.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace txr::bench {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration duration);
+
+class PtyProgram {
+ public:
+  PtyProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
+             const std::vector<std::string>& environment);
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  const std::string& output() const { return output_; }
+  Clock::time_point started() const { return started_; }
+
+  // Reads what comes within `timeout`; false once the program has closed the terminal.
+  bool read(Clock::duration timeout);
+  bool waitForText(const std::string& text, std::size_t from, Clock::duration timeout);
+  // Types the key and waits until the program has read it and drawn what it draws for it.
+  void press(const std::string& key);
+  // Reads until the output has paused.
+  void settle();
+  int unread() const;
+  // The CPU time the program has used so far (the scheduler's count).
+  std::optional<double> cpuMilliseconds() const;
+  // Reads until the program has closed the terminal and returns its user and system time;
+  // a program that did not end well ends the benchmark.
+  double finish();
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int slave_ = -1;
+  Clock::time_point started_;
+  std::string output_;
+};
+
+// The CPU time process `pid` has used so far, from the scheduler's count.
+std::optional<double> cpuMillisecondsOf(pid_t pid);
+
+}  // namespace txr::bench
