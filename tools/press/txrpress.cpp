@@ -25,6 +25,7 @@
 #include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
 #include "press/source/source_writer.h"
+#include "programs/program_version.h"
 #include "startup/edition_file.h"
 
 namespace {
@@ -45,6 +46,7 @@ const char* usageText =
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
+    "       txrpress --help | --version\n"
     "\n"
     "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
     "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt; then, unless\n"
@@ -341,6 +343,10 @@ int main(int argc, char** argv) {
   const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::cout << usageText;
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << txr::versionLine("txrpress");
     return 0;
   }
   if (!parsed.ok()) return usage(parsed.error);

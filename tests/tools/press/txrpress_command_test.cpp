@@ -2,11 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 
+#include "support/program_files.h"
 #include "tools/press/press_test_support.h"
 
 namespace txr::press::testing {
@@ -14,27 +12,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
+using CommandRun = txr::testing::ProgramRun;
 
-CommandRun run(const std::string& program, const std::string& arguments) {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  if (!build) return {};
-  const std::string command = std::string(build) + "/" + program + " " + arguments + " 2>&1";
-  CommandRun result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-CommandRun txrpress(const std::string& arguments) { return run("tools/press/txrpress", arguments); }
+CommandRun txrpress(const std::string& arguments) { return txr::testing::runProgram("txrpress", arguments); }
 
 TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
@@ -99,8 +79,8 @@ TEST(TxrpressCommand, RefusesTheEditionFilesTheReaderRefuses) {
     const CommandRun dumped = txrpress("dump " + folder.path().string());
     EXPECT_EQ(dumped.exitCode, 1) << c.fault << "\n" << dumped.output;
     EXPECT_THAT(dumped.output, HasSubstr(c.message)) << c.fault;
-    const CommandRun played = run("src/programs/txrplay", folder.path().string() + " /dev/null");
-    EXPECT_EQ(played.exitCode, 2) << c.fault << "\n" << played.output;
+    const CommandRun played = txr::testing::runProgram("txrplay", folder.path().string() + " /dev/null");
+    EXPECT_EQ(played.exitCode, 1) << c.fault << "\n" << played.output;
     EXPECT_THAT(played.output, HasSubstr(c.message)) << c.fault;
   }
 }
