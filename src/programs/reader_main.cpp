@@ -62,8 +62,10 @@ ReaderCommandLine parseReaderCommandLine(const std::vector<std::string>& argumen
   } else if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
     line.request = ReaderCommandLine::Request::Version;
   }
+  // A slash alone names the root folder, but on the command line it is a switch without its
+  // letter, which the reader takes as no switch at all.
   auto tail = arguments.begin();
-  if (tail != arguments.end() && isFolder(*tail)) line.bookFolder = *tail++;
+  if (tail != arguments.end() && *tail != "/" && isFolder(*tail)) line.bookFolder = *tail++;
   for (; tail != arguments.end(); ++tail) line.commandTail += ' ' + *tail;
   return line;
 }

@@ -17,7 +17,8 @@ namespace txr {
 struct ReaderCommandLine {
   enum class Request : std::uint8_t { Read, Usage, Version };
   Request request = Request::Read;
-  // The first argument when it names an existing folder, else the current folder.
+  // The first argument when it names an existing folder (other than "/"), else the current
+  // folder.
   std::string bookFolder = ".";
   // The arguments after the folder, each after a blank, as DOS hands the command tail over.
   std::string commandTail;
