@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
-#include "support/program_files.h"
 #include "tools/press/press_test_support.h"
 
 namespace txr::press::testing {
@@ -12,15 +12,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using CommandRun = txr::testing::ProgramRun;
-
-CommandRun txrpress(const std::string& arguments) { return txr::testing::runProgram("txrpress", arguments); }
-
 TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
   TemporaryFolder folder;
   writeTextFile(folder.file("good.book"), withHeader("# One\n\nA short text. It ends."));
-  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC."));
+  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC.\n\nAnd \u0142."));
 
   const CommandRun built = txrpress("build " + folder.file("good.book") + " --out " + folder.file("out"));
   EXPECT_EQ(built.exitCode, 0) << built.output;
@@ -30,6 +26,7 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   const CommandRun refused = txrpress("build " + folder.file("bad.book") + " --out " + folder.file("out2"));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":4:14: the character U+20AC"));
+  EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":6:5: the character U+0142"));
 
   const CommandRun dumped = txrpress("dump " + folder.file("out") + " --out " + folder.file("again.book"));
   EXPECT_EQ(dumped.exitCode, 0) << dumped.output;
@@ -47,6 +44,26 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
   EXPECT_EQ(txrpress("--help").exitCode, 0);
   EXPECT_EQ(txrpress("stats " + folder.file("nothing-here")).exitCode, 1);
+}
+
+TEST(TxrpressCommand, SplitsAnEtextTooLongForOneBookIntoVolumes) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  const std::string novel = folder.file("novel.txt");
+  ASSERT_EQ(txrpress("generate --plain --seed 5 --words 60000 --chapters 12 --vocabulary 60000 --out " + novel).exitCode, 0);
+
+  const CommandRun refused = txrpress("build --plain " + novel + " --out " + folder.file("whole"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.output, HasSubstr("% longer than one book can hold; --volumes 2 splits it at chapter boundaries"));
+
+  const CommandRun split = txrpress("build --plain " + novel + " --volumes auto --out " + folder.file("split"));
+  EXPECT_EQ(split.exitCode, 0) << split.output;
+  EXPECT_THAT(readTextFile(folder.file("split/1/edition.txt")), HasSubstr("title \"The 1/2\""));
+  EXPECT_THAT(readTextFile(folder.file("split/2/edition.txt")), HasSubstr("notice \"Volume 2 of 2; the end.\""));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("split/2/TXR314.TCO")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("split/3")));
+
+  EXPECT_EQ(txrpress("build --plain " + novel + " --volumes 0 --out " + folder.file("none")).exitCode, 2);
 }
 
 // The press and the reader read an edition file alike: what one refuses, the other refuses
