@@ -105,6 +105,15 @@ TEST(BookFolder, TxrplayPresentsTheFolderWithItsEditionOrTheOneCompiledIn) {
   }
 }
 
+// A folder that cannot be opened has no edition file either: the reader says which book file
+// it misses, as in an empty folder.
+TEST(BookFolder, AFolderThatCannotBeOpenedLacksTheBookFiles) {
+  TemporaryFolder scratch;
+  const ProgramRun run = runProgram("txrplay", shellQuoted(scratch.file("missing")) + " /dev/null");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("Cannot open TXR314.DCO - strike any key . . .")) << run.output;
+}
+
 TEST_F(ReaderInTerminal, Txr314PresentsTheFolderWithItsEditionOrTheOneCompiledIn) {
   TemporaryFolder scratch;
   const fs::path novel = pressNovel(scratch.path());
