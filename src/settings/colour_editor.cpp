@@ -12,7 +12,6 @@
 #include "core/reader.h"
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
-#include "settings/margins_dialog.h"
 #include "settings/palette_roles.h"
 
 namespace txr {
