@@ -4,38 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen_text.h"
-#include "platform/terminal/frame_writer.h"
-#include "platform/terminal/vterm_terminal.h"
+#include "platform/terminal/rendered_screen.h"
 #include "support/screens.h"
 
 namespace txr::testing {
 namespace {
 
-constexpr unsigned terminalRows = 30;
-constexpr unsigned terminalColumns = 100;
-constexpr unsigned top = 2;
-constexpr unsigned left = 10;
-
-class Terminal {
- public:
-  explicit Terminal(ColourDepth depth) { style_.depth = depth; }
-
-  void present(const VideoHardware& video) {
-    composeFrame(video, terminalColumns, terminalRows, next_);
-    std::string out;
-    appendFrameUpdate(shown_, next_, style_, out);
-    std::swap(shown_, next_);
-    vterm.feed(out);
-  }
-  test::ShownCell cell(unsigned row, unsigned column) const { return vterm.cell(top + row, left + column); }
-
-  test::VtermTerminal vterm{terminalRows, terminalColumns};
-
- private:
-  RenderStyle style_;
-  Frame shown_;
-  Frame next_;
-};
+using test::RenderedScreen;
 
 // Whether a shown colour is the DAC colour as this depth gives it.
 bool shows(const test::ShownCell& cell, bool background, DacColour colour, ColourDepth depth) {
@@ -68,12 +43,12 @@ class ColourFrames : public ::testing::TestWithParam<ColourDepth> {};
 TEST_P(ColourFrames, OneFrameRecoloursEveryCellOfTheRoleAndNoOther) {
   const ColourDepth depth = GetParam();
   OpenBook open = openBook(longChapter());
-  Terminal terminal(depth);
+  RenderedScreen terminal(depth);
   open.session->run("D B");
   terminal.present(open.session->machine().video());
   std::vector<test::ShownCell> before;
   for (unsigned row = 0; row < 25; ++row) {
-    for (unsigned column = 0; column < 80; ++column) before.push_back(terminal.cell(row, column));
+    for (unsigned column = 0; column < 80; ++column) before.push_back(terminal.screenCell(row, column));
   }
   const ScreenLines text = open.session->text();
 
@@ -87,7 +62,7 @@ TEST_P(ColourFrames, OneFrameRecoloursEveryCellOfTheRoleAndNoOther) {
       EXPECT_EQ(open.session->text()[row], text[row]) << "row " << row << " was composed again";
     }
     for (unsigned column = 0; column < 80; ++column) {
-      const test::ShownCell cell = terminal.cell(row, column);
+      const test::ShownCell cell = terminal.screenCell(row, column);
       const test::ShownCell& old = before[row * 80 + column];
       if ((attributeAt(*open.session, row, column) >> 4 & 7) == 7) {
         ++recoloured;
@@ -106,7 +81,7 @@ TEST_P(ColourFrames, OneFrameRecoloursEveryCellOfTheRoleAndNoOther) {
   unsigned italicCells = 0;
   for (unsigned row = 0; row < 25; ++row) {
     for (unsigned column = 0; column < 80; ++column) {
-      const test::ShownCell cell = terminal.cell(row, column);
+      const test::ShownCell cell = terminal.screenCell(row, column);
       if (attributeAt(*open.session, row, column) == 0x78 && cell.character != U' ') {
         ++italicCells;
         EXPECT_TRUE(shows(cell, false, italics, depth)) << "row " << row << ", column " << column;
