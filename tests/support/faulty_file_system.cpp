@@ -72,11 +72,14 @@ DosResult<UniqueFile> FaultyFileSystem::createUnique() {
 }
 
 DosResult<std::size_t> FaultyFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
-  if (const auto fault = strikes(FileOperation::Read, handle)) {
-    if (fault->kind == FileFault::Kind::Error) return {0, fault->error};
-    return inner_.read(handle, into.first(into.size() / 2));
-  }
-  return inner_.read(handle, into);
+  const auto fault = strikes(FileOperation::Read, handle);
+  if (fault && fault->kind == FileFault::Kind::Error) return {0, fault->error};
+  const auto read = inner_.read(handle, into);
+  if (!fault || !read.ok()) return read;
+  // Half of what there was to read, and the rest left for the next read.
+  const std::size_t kept = read.value / 2;
+  inner_.seek(handle, -static_cast<std::int32_t>(read.value - kept), SeekOrigin::Current);
+  return {kept, DosError::None};
 }
 
 std::size_t FaultyFileSystem::roomFor(FileHandle handle, std::size_t size) {

@@ -45,7 +45,7 @@ std::string_view fileOperationName(FileOperation operation);
 struct FileFault {
   enum class Kind : std::uint8_t {
     Error,       // the call does nothing and returns `error`
-    ShortCount,  // a read or write moves half of what was asked and reports no error
+    ShortCount,  // a read or write moves half of what it would have and reports no error
   };
   FileOperation operation = FileOperation::Open;
   unsigned nth = 1;  // counting from 1 the operations on `file` since the fault was injected
