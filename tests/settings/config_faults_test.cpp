@@ -8,28 +8,14 @@
 #include <sstream>
 
 #include "platform/folder_file_system.h"
-#include "support/config_files.h"
+#include "settings/config_fixtures.h"
 #include "support/faulty_file_system.h"
-#include "support/screens.h"
 
 namespace txr::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
-
 // A bookmark and no settings record: the new file is longer than the old.
-const Bytes oldFile{1, 150, 0, 0, 0, 1, 0x80, 0, 1, 12, 12, 0, 2, 'h', 'i'};
-
-Bytes operator+(Bytes first, const Bytes& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
-bool showsTheMessage(const ReaderSession& session) {
-  return session.text()[2].find("Cannot access configuration file TXR314.CNF; press any key") != std::string::npos;
-}
+const Bytes oldFile = bookmarkRecord(150, 2);
 
 std::string describe(const FileFault& fault) {
   std::ostringstream text;
@@ -75,14 +61,14 @@ class SaveFaults : public ::testing::TestWithParam<bool> {
   void check(Attempt& attempt, const std::string& what) {
     const Bytes file = readFileBytes(path);
     EXPECT_TRUE(file == oldFile || file == newFile) << what;
-    EXPECT_EQ(showsTheMessage(*attempt.session), file != newFile) << what;
+    EXPECT_EQ(showsConfigMessage(*attempt.session), file != newFile) << what;
     EXPECT_EQ(book.files().entries(), entries) << what;
-    if (showsTheMessage(*attempt.session)) attempt.session->run("Space");
+    if (showsConfigMessage(*attempt.session)) attempt.session->run("Space");
     EXPECT_EQ(attempt.session->snapshot(), attempt.reading) << what;
     attempt.files.inject(std::nullopt);
     attempt.files.fillDiskAfter(std::nullopt);
     attempt.session->run("S");
-    EXPECT_FALSE(showsTheMessage(*attempt.session)) << what << ", saved again";
+    EXPECT_FALSE(showsConfigMessage(*attempt.session)) << what << ", saved again";
     EXPECT_EQ(readFileBytes(path), newFile) << what << ", saved again";
   }
 
@@ -101,7 +87,7 @@ TEST_P(SaveFaults, EachOperationFailingInTurnLosesNothing) {
     Attempt clean(book, folderTakesNewFiles());
     clean.files.inject(std::nullopt);
     clean.session->run("S");
-    ASSERT_FALSE(showsTheMessage(*clean.session));
+    ASSERT_FALSE(showsConfigMessage(*clean.session));
     ASSERT_EQ(readFileBytes(path), newFile);
     faults = everyFaultOf(clean.files);
   }
@@ -122,7 +108,7 @@ TEST_P(SaveFaults, AFullDiskLosesNothing) {
     Attempt attempt(book, folderTakesNewFiles());
     attempt.files.fillDiskAfter(room);
     attempt.session->run("S");
-    EXPECT_EQ(showsTheMessage(*attempt.session), room < needed) << "room for " << room;
+    EXPECT_EQ(showsConfigMessage(*attempt.session), room < needed) << "room for " << room;
     check(attempt, "room for " + std::to_string(room));
   }
 }
@@ -162,7 +148,7 @@ TEST_P(LoadFaults, GiveTheMessageOrTheSettingsAndTheReaderGoesOn) {
   files.inject(FileFault{given.operation, 1, "TXR314.CNF", FileFault::Kind::Error, DosError::ReadFault});
   ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
   EXPECT_TRUE(files.struck()) << what;
-  EXPECT_EQ(showsTheMessage(session), given.message) << what;
+  EXPECT_EQ(showsConfigMessage(session), given.message) << what;
   session.run(given.message ? "Space Enter" : "Enter");
   EXPECT_EQ(session.reader().settings.leftMargin, given.loaded ? 3 : 12) << what;
   EXPECT_EQ(session.reader().config.bookmarks.count, given.loaded ? 1U : 0U) << what;

@@ -7,39 +7,18 @@
 #include <sys/stat.h>
 
 #include "platform/folder_file_system.h"
-#include "platform/little_endian.h"
 #include "settings/bookmark_list.h"
-#include "support/config_files.h"
+#include "settings/config_fixtures.h"
 #include "support/faulty_file_system.h"
 #include "support/named_pipe.h"
-#include "support/screens.h"
 
 namespace txr::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 const Bytes defaultFile{0x02, 0x0C, 0x0C, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x30, 0x27, 0x1A, 0x24, 0x27, 0x18,
                         0x28, 0x28, 0x29, 0x2C, 0x2A, 0x14, 0x30, 0x32, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
-
-Bytes bookmarkRecord(std::uint32_t token, std::uint8_t labelLength, FormatState state = seekFormatState) {
-  Bytes record{1};
-  appendLe32(record, token);
-  record.push_back(1);
-  appendLe16(record, state);
-  record.insert(record.end(), {1, 12, 12, 0, labelLength});
-  for (std::uint8_t i = 0; i < labelLength; ++i) record.push_back(static_cast<std::uint8_t>('a' + i % 26));
-  return record;
-}
-
 Bytes firstBytes(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
-
-Bytes operator+(Bytes first, const Bytes& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 TEST(ConfigFile, WithoutAFileSaveWritesTheThirtyDefaultBytes) {
   TestBook book(smallBook());
@@ -222,8 +201,7 @@ TEST_P(ChangedWhileReading, TheFileIsNotReplacedAndTheMessageShows) {
   }
   const auto before = std::filesystem::status(path);
   session.run("S");
-  EXPECT_NE(session.text()[2].find("Cannot access configuration file TXR314.CNF; press any key"), std::string::npos)
-      << given.what;
+  EXPECT_TRUE(showsConfigMessage(session)) << given.what;
   EXPECT_EQ(session.beeps(), 1U) << given.what;
   session.run("Space");
   EXPECT_EQ(session.snapshot(), reading) << given.what;

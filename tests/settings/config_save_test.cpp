@@ -6,30 +6,16 @@
 #include <sys/stat.h>
 
 #include "platform/folder_file_system.h"
-#include "support/config_files.h"
+#include "settings/config_fixtures.h"
 #include "support/faulty_file_system.h"
-#include "support/screens.h"
 
 namespace txr::testing {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
-
-Bytes operator+(Bytes first, const Bytes& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 // What the reader writes for its settings as they stand, without bookmarks.
 Bytes savedSettings(const ReaderSession& session) {
   const SettingsBlock& settings = session.reader().settings;
   return settingsRecord({settings.leftMargin, settings.rightMargin, settings.scrollSpeed, settings.notesMode});
-}
-
-bool showsTheMessage(const ReaderSession& session) {
-  return session.text()[2].find("Cannot access configuration file TXR314.CNF; press any key") != std::string::npos;
 }
 
 ino_t inodeOf(const std::string& path) {
@@ -72,7 +58,7 @@ TEST_P(LinkedFile, IsReadAndASaveWritesThroughTheLink) {
   ReaderSession session(book.folder(), book.edition());
   EXPECT_EQ(session.reader().settings.leftMargin, 3) << given.what;
   session.run("Enter M Right Enter S");
-  EXPECT_FALSE(showsTheMessage(session)) << given.what;
+  EXPECT_FALSE(showsConfigMessage(session)) << given.what;
   EXPECT_EQ(session.reader().settings.leftMargin, 4) << given.what;
   EXPECT_EQ(readFileBytes(target), savedSettings(session)) << given.what;
   EXPECT_TRUE(std::filesystem::is_symlink(link)) << given.what;
@@ -103,14 +89,14 @@ struct FolderTakingNoNewFile : ::testing::Test {
 };
 
 TEST_F(FolderTakingNoNewFile, HasTheFileRewrittenInPlaceAndCutToItsNewLength) {
-  const Bytes bookmark{1, 150, 0, 0, 0, 1, 0x80, 0, 1, 12, 12, 0, 2, 'h', 'i'};
+  const Bytes bookmark = bookmarkRecord(150, 2);
   writeConfigFile(path, settingsRecord({3, 4, 4, 1}) + Bytes{0, 0, 0, 0, 0} + bookmark);
   const ino_t inode = inodeOf(path);
   const std::vector<std::string> entries = book.files().entries();
   ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
   ASSERT_EQ(session.reader().config.bookmarks.count, 1U);
   session.run("Enter M Right Enter S");
-  EXPECT_FALSE(showsTheMessage(session));
+  EXPECT_FALSE(showsConfigMessage(session));
   EXPECT_EQ(readFileBytes(path), savedSettings(session) + bookmark);
   EXPECT_EQ(inodeOf(path), inode);
   EXPECT_EQ(book.files().entries(), entries);
@@ -120,7 +106,7 @@ TEST_F(FolderTakingNoNewFile, CannotHaveAFileCreated) {
   const std::vector<std::string> entries = book.files().entries();
   ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
   session.run("Enter S");
-  EXPECT_TRUE(showsTheMessage(session));
+  EXPECT_TRUE(showsConfigMessage(session));
   EXPECT_EQ(book.files().entries(), entries);
 }
 
