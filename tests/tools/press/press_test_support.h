@@ -27,8 +27,22 @@ PressedBook pressInto(const std::string& source, const std::string& folder,
 // The reader's 25 displayed rows after the keys of `script` (key-script syntax).
 std::vector<std::string> readerScreen(const std::string& folder, const std::string& script);
 
+struct ReaderView {
+  std::vector<std::string> text;
+  std::vector<std::string> attributes;  // each row's attribute bytes as hexadecimal digit pairs
+};
+ReaderView readerView(const std::string& folder, const std::string& script);
+
 // A source with the minimum header around `body`.
 std::string withHeader(const std::string& body);
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+// Runs a built program (its path in the build, which TXR_BUILD_DIR names) with these arguments.
+CommandRun runProgram(const std::string& program, const std::string& arguments);
+CommandRun txrpress(const std::string& arguments);
 
 std::string readTextFile(const std::string& path);
 void writeTextFile(const std::string& path, const std::string& text);
