@@ -138,7 +138,8 @@ FolderFileSystem::~FolderFileSystem() {
 }
 
 DosResult<std::string> FolderFileSystem::resolve(std::string_view name) const {
-  if (!isPlainName(name)) return {{}, DosError::PathNotFound};
+  // A folder that could not be opened has no files, as a path that is not there.
+  if (!isPlainName(name) || folderFd_ < 0) return {{}, DosError::PathNotFound};
   std::string exact(name);
   struct stat status{};
   if (::fstatat(folderFd_, exact.c_str(), &status, 0) == 0) return {exact, DosError::None};
