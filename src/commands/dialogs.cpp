@@ -138,6 +138,11 @@ void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, st
   }
 }
 
+void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute) {
+  const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  writeScreenText(reader, row, column, std::string_view(digits, 2), attribute);
+}
+
 namespace {
 
 KeyEvent messageBox(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt, bool withBeep) {

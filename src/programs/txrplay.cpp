@@ -28,7 +28,8 @@ constexpr const char* usage =
     "input) and prints the screen when the script ends.\n"
     "  --attributes  also print 25 lines of 160 hexadecimal digits, the cells' attributes\n"
     "  --beeps       print a last line 'beeps: N'\n"
-    "  --every       print the screen after every scripted action\n"
+    "  --every       print the screen and a line 'cursor: ...' (its place and shape, or\n"
+    "                hidden) after every scripted action\n"
     "  --picture F   write the 640 x 480 screen to the PGM file F whenever the picture is shown\n"
     "  --tail TEXT   the command line handed to the reader (for example \"/m\")\n";
 
@@ -89,6 +90,7 @@ void printScreen(const txr::HeadlessPlatform& machine, const Options& options) {
     for (const std::string& line : txr::displayedAttributes(machine.video())) std::cout << line << "\n";
   }
   if (options.beeps) std::cout << "beeps: " << machine.beepCount() << "\n";
+  if (options.every) std::cout << txr::cursorLine(machine.video()) << "\n";
 }
 
 // Writes the graphics screen once for each time the picture is put up (each mode set).
