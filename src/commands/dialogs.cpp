@@ -39,6 +39,7 @@ void saveRegion(Reader& reader, std::uint16_t row, std::uint16_t column, std::ui
   dialog.savedColumn = column;
   dialog.savedHeight = height;
   dialog.savedWidth = width;
+  dialog.regionSaved = true;
   const auto& memory = reader.platform.video.textMemory;
   for (unsigned r = 0; r < height; ++r) {
     for (unsigned c = 0; c < width; ++c) {
@@ -49,7 +50,8 @@ void saveRegion(Reader& reader, std::uint16_t row, std::uint16_t column, std::ui
 }
 
 void restoreRegion(Reader& reader) {
-  const DialogState& dialog = reader.dialogs;
+  DialogState& dialog = reader.dialogs;
+  dialog.regionSaved = false;
   auto& memory = reader.platform.video.textMemory;
   for (unsigned r = 0; r < dialog.savedHeight; ++r) {
     for (unsigned c = 0; c < dialog.savedWidth; ++c) {

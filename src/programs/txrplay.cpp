@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
   picture.look(machine.video());
   if (options.every) std::cout << "== end ==\n";
   printScreen(machine, options);
+  if (run.inputEnded && reader->dialogs.regionSaved) {
+    std::cerr << "txrplay: the script ended while a dialog was waiting for a key\n";
+  }
   if (picture.failed()) return 2;
   return run.inputEnded ? 0 : run.exitCode;
 }

@@ -98,6 +98,17 @@ TEST(HeadlessPlatform, RightHoldLatchesThePressThenTheReleaseAfterItsTicks) {
   EXPECT_EQ(machine.takeLatches().events, mouseRightReleased);
 }
 
+// As with the real driver, a keyboard read sees nothing of a click, and a script's clicks
+// do not hold back the keys after them.
+TEST(HeadlessPlatform, AKeyboardReadLeavesClicksInTheLatchesAndTakesTheNextKey) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("LeftClick RightClick b"));
+  ASSERT_TRUE(machine.resetAndInstallCallback());
+  EXPECT_EQ(machine.readKey().charCode, 'b');
+  const MouseLatches latches = machine.takeLatches();
+  EXPECT_EQ(latches.buttons, mouseLeftDown | mouseRightDown);
+  EXPECT_EQ(latches.events, mouseLeftPressed | mouseLeftReleased | mouseRightPressed | mouseRightReleased);
+}
+
 TEST(HeadlessPlatform, RetracesComeSeventyTimesASecond) {
   HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), {});
   for (int i = 0; i < 70; ++i) machine.waitForRetrace();

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +76,12 @@ const EditionCase editionCases[] = {
      [](const fs::path& book) {
        fs::remove(book / "edition.txt");
        fs::create_directory(book / "edition.txt");
+     },
+     false, "cannot be read"},
+    {"edition.txt a pipe, which would wait for a writer for good",
+     [](const fs::path& book) {
+       fs::remove(book / "edition.txt");
+       ::mkfifo((book / "edition.txt").c_str(), 0644);
      },
      false, "cannot be read"},
 };
