@@ -28,13 +28,19 @@ FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
 }
 
 void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame& frame) {
-  // The colours once per frame rather than twice per cell.
+  // The look of each attribute once per frame rather than once per cell.
   const AttributeColours colours = attributeColours(video);
+  std::array<Cell, 256> looks;
+  for (unsigned attribute = 0; attribute < looks.size(); ++attribute) {
+    looks[attribute] = cellOfCharacter(colours, ' ', static_cast<std::uint8_t>(attribute));
+  }
+  std::array<std::uint16_t, displayColumns> shown{};
   for (unsigned row = 0; row < displayRows; ++row) {
+    copyDisplayedRow(video, row, shown);
+    Cell* cells = &frame.at(top + row, left);
     for (unsigned column = 0; column < displayColumns; ++column) {
-      const std::uint16_t cell = displayedCell(video, row, column);
-      frame.at(top + row, left + column) =
-          cellOfCharacter(colours, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8));
+      cells[column] = looks[shown[column] >> 8];
+      cells[column].character = unicodeOfCode(static_cast<std::uint8_t>(shown[column] & 0xFF));
     }
   }
   frame.cursor = cursorOf(video, top, left);
@@ -98,9 +104,7 @@ void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) 
   snapshot.cursorLocation = video.cursorLocation;
   snapshot.startAddress = video.startAddress;
   for (unsigned row = 0; row < displayRows; ++row) {
-    for (unsigned column = 0; column < displayColumns; ++column) {
-      snapshot.cells[row * displayColumns + column] = displayedCell(video, row, column);
-    }
+    copyDisplayedRow(video, row, std::span(snapshot.cells).subspan(row * displayColumns).first<displayColumns>());
   }
 }
 

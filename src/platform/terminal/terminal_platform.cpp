@@ -192,7 +192,8 @@ void TerminalPlatform::present() {
     shown_.reset(0, 0);
     redrawAll_ = false;
   }
-  output_ = std::move(pictureErasure_);
+  // The buffer is kept from frame to frame, so that its room is not allocated again.
+  output_.assign(pictureErasure_);
   pictureErasure_.clear();
   appendFrameUpdate(shown_, next_, style_, output_);
   if (picture) {
