@@ -16,7 +16,7 @@
 #include "platform/graphics_screen.h"
 #include "platform/parallel_ports.h"
 #include "platform/screen_text.h"
-#include "platform/terminal/picture_renderer.h"
+#include "platform/terminal/picture_program.h"
 #include "platform/terminal/shell_output.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_colours.h"
@@ -200,7 +200,7 @@ void TerminalPlatform::present() {
     const PictureOutput how = pictureOutput();
     const CellPixels cell = cellPixelsOf(size_, answers_);
     const PicturePlacement place = placePicture(size_, cell, how.protocol != PictureProtocol::Symbols);
-    output_ += pictureBytes(graphicsScreenImage(video_), how, place, cell);
+    output_ += pictureBytesFromProgram(options_.pictureProgram, PictureRequest{graphicsScreenImage(video_), how, place, cell});
     pictureErasure_ = pictureErasure(how.protocol);
   }
   if (!output_.empty()) device_.write(output_);

@@ -79,6 +79,7 @@ TerminalOptions optionsFor(int fd, const char* colourTerm) {
   options.colourTerm = colourTerm;
   options.folder = std::filesystem::temp_directory_path().string();
   options.handleSignals = false;
+  options.pictureProgram = TXR_PICTURE_PROGRAM;
   return options;
 }
 
