@@ -329,9 +329,12 @@ void TerminalPlatform::removeCallback() {
 
 std::uint32_t TerminalPlatform::readTicks() { return clock_.ticksAt(std::chrono::steady_clock::now()); }
 
-void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) {
+void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) { waitForTicks(currentTick, 1); }
+
+void TerminalPlatform::waitForTicks(std::uint32_t currentTick, std::uint32_t count) {
   present();
-  while (readTicks() == currentTick) serviceInput(clock_.timeOfTick(currentTick + 1));
+  // One wake at the end rather than one a tick: each costs the system more than the wait.
+  while (readTicks() - currentTick < count) serviceInput(clock_.timeOfTick(currentTick + count));
 }
 
 void TerminalPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {

@@ -72,6 +72,7 @@ class TerminalPlatform final : public Display,
   // Clock
   std::uint32_t readTicks() override;
   void waitForNextTick(std::uint32_t currentTick) override;
+  void waitForTicks(std::uint32_t currentTick, std::uint32_t count) override;
   void waitForInput(bool withDeadline, std::uint32_t deadlineTick) override;
   void waitForRetrace() override;
   // Speaker
