@@ -3,6 +3,7 @@
 // a pen and need no new style sequence.
 #include "platform/terminal/frame_writer.h"
 
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -43,6 +44,16 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   return pen;
 }
 
+// A cell's look (its colours, blink and whether it is plain) as one number: the bytes after
+// its character, compared at once.
+using Look = std::uint64_t;
+static_assert(offsetof(Cell, foreground) == sizeof(char32_t) && sizeof(Cell) == sizeof(char32_t) + sizeof(Look));
+Look lookOf(const Cell& cell) {
+  Look look = 0;
+  std::memcpy(&look, reinterpret_cast<const unsigned char*>(&cell) + offsetof(Cell, foreground), sizeof look);
+  return look;
+}
+
 // The cells of a frame share few looks, so the pen of the last look asked for is kept: the
 // nearest terminal colours are not looked for again for each cell.
 class PenMemo {
@@ -50,9 +61,9 @@ class PenMemo {
   explicit PenMemo(ColourDepth depth) : depth_(depth) {}
   ColourDepth depth() const { return depth_; }
   const Pen& of(const Cell& cell) {
-    if (!known_ || cell.foreground != last_.foreground || cell.background != last_.background ||
-        cell.blink != last_.blink || cell.plain != last_.plain) {
-      last_ = cell;
+    const Look look = lookOf(cell);
+    if (!known_ || look != last_) {
+      last_ = look;
       pen_ = penOf(cell, depth_);
       known_ = true;
     }
@@ -62,7 +73,7 @@ class PenMemo {
  private:
   ColourDepth depth_;
   bool known_ = false;
-  Cell last_{};
+  Look last_ = 0;
   Pen pen_{};
 };
 
@@ -220,6 +231,9 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   unsigned cursorRow = 0;
   unsigned cursorColumn = 0;
   PenMemo pens(style.depth);
+  // The look whose pen is the current one, once a cell of it has been drawn: the next cells
+  // of that look on the row need neither a move nor a pen.
+  std::optional<Look> penLook;
   const unsigned width = next.width;
   for (unsigned row = 0; row < next.height; ++row) {
     const Cell* cells = &next.cells[static_cast<std::size_t>(row) * width];
@@ -231,6 +245,13 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
       const Cell& cell = cells[column];
       // A cleared terminal already shows plain blanks.
       if (whole ? (cell.plain && cell.character == U' ') : sameCells(&shownCells[column], &cell, 1)) continue;
+      const bool followsOn = cursorKnown && cursorRow == row && cursorColumn == column;
+      if (followsOn && column < erasable && cell.character < 0x80 && penLook == lookOf(cell)) {
+        out += static_cast<char>(cell.character);
+        cursorKnown = column + 1 < width;
+        cursorColumn = column + 1;
+        continue;
+      }
       if (visibleNow) {
         out += "\x1b[?25l";
         visibleNow = false;
@@ -240,6 +261,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         appendMove(out, row, column);
       }
       appendPenFor(pen, cell, pens, out);
+      penLook = *pen == pens.of(cell) ? std::optional<Look>(lookOf(cell)) : std::nullopt;
       if (column >= erasable && !pen->reverse && width - column > 3) {
         out += "\x1b[K";
         drewCells = true;

@@ -28,11 +28,14 @@ FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
 }
 
 void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame& frame) {
-  // The look of each attribute once per frame rather than once per cell.
+  // The look of each attribute and the character of each code once per frame rather than
+  // once per cell.
   const AttributeColours colours = attributeColours(video);
   std::array<Cell, 256> looks;
-  for (unsigned attribute = 0; attribute < looks.size(); ++attribute) {
-    looks[attribute] = cellOfCharacter(colours, ' ', static_cast<std::uint8_t>(attribute));
+  std::array<char32_t, 256> characters;
+  for (unsigned code = 0; code < looks.size(); ++code) {
+    looks[code] = cellOfCharacter(colours, ' ', static_cast<std::uint8_t>(code));
+    characters[code] = unicodeOfCode(static_cast<std::uint8_t>(code));
   }
   std::array<std::uint16_t, displayColumns> shown{};
   for (unsigned row = 0; row < displayRows; ++row) {
@@ -40,7 +43,7 @@ void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame&
     Cell* cells = &frame.at(top + row, left);
     for (unsigned column = 0; column < displayColumns; ++column) {
       cells[column] = looks[shown[column] >> 8];
-      cells[column].character = unicodeOfCode(static_cast<std::uint8_t>(shown[column] & 0xFF));
+      cells[column].character = characters[shown[column] & 0xFF];
     }
   }
   frame.cursor = cursorOf(video, top, left);
