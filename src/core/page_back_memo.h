@@ -1,5 +1,5 @@
-// What the counting pass of a page back keeps for the pass that shows its last 25 lines: the
-// layout and the decoder as they stood at the first token begun on each of its latest lines.
+// What the counting passes of page back keep of the layout from one checkpoint: the layout
+// and the decoder as they stood at the start of a token every few lines.
 #pragma once
 
 #include <array>
@@ -10,8 +10,8 @@
 
 namespace txr {
 
-// A moment is kept every few lines, in a ring that reaches further back than a screen: the
-// showing pass composes again at most the lines between a moment and the first line hidden.
+// A moment is kept every few lines, in a ring that reaches further back than a screen: a pass
+// composes again at most the lines between a moment and the first line it must compose.
 inline constexpr unsigned pageBackMemoLines = 32;
 inline constexpr std::uint16_t pageBackMomentSpacing = 4;
 
@@ -20,15 +20,22 @@ struct LayoutMoment {
   StreamCursor cursor{};
 };
 
-// A ring of moments, the latest at `count - 1` (modulo its size); `count` is 0 after a seek,
-// and the next moment is kept once `nextLines` lines have been composed.
-// The showing pass goes back to moment `chosen` with `linesToHide` lines still to hide.
+// A ring of moments, the latest at `count - 1` (modulo its size), laid out from `checkpoint`
+// in notes mode `notesMode` with the text from `textStart` over `textWidth` cells; the next
+// moment is kept once `nextLines` lines are composed, while `recording`.
+// A restart goes back to moment `chosen` with `linesToHide` lines still to hide when `pending`.
 struct PageBackMemo {
   std::array<LayoutMoment, pageBackMemoLines> moments{};
   unsigned count = 0;
-  std::uint16_t nextLines = 0;
+  std::uint16_t nextLines = 1;
+  bool recording = false;
+  std::uint8_t checkpoint = 0;
+  std::uint8_t notesMode = 0;
+  int textStart = 0;
+  int textWidth = 0;
   unsigned chosen = 0;
   std::uint16_t linesToHide = 0;
+  bool pending = false;
 };
 
 }  // namespace txr

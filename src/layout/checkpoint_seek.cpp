@@ -17,7 +17,7 @@ void seekCheckpoint(Reader& reader, unsigned index, bool setTop) {
   layout.currentAttribute = attributes::Text;
   layout.positioning.endOfBook = false;
   seekDecoderToCheckpoint(reader.cursor, reader.book, index);
-  forgetPageBackMemo(reader);
+  notePageBackSeek(reader, index);
   composer.writePos = composer.textStart;
   composer.breakPoint.breakCell = composer.textStart;
   composer.breakPoint.valid = false;

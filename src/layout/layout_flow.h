@@ -1,13 +1,13 @@
 // How a layout step ends: go on with the next token, start again from where a command or
-// a positioning has sought the stream, start again from a moment of the layout kept earlier
-// (Restart without the seek), or leave for the exit path.
+// a positioning has sought the stream (or from a moment of the layout kept earlier), or leave
+// for the exit path.
 #pragma once
 
 #include <cstdint>
 
 namespace txr {
 
-enum class LayoutFlow : std::uint8_t { Continue, Restart, TakeBack, Exit };
+enum class LayoutFlow : std::uint8_t { Continue, Restart, Exit };
 
 // Why a line ends, which decides how the positioning treats it.
 enum class LineEnd : std::uint8_t {

@@ -32,10 +32,6 @@ std::uint8_t runLayoutLoop(Reader& reader) {
       case LayoutFlow::Restart:
         flow = resumeLayout(reader);
         break;
-      case LayoutFlow::TakeBack:
-        resumeAtPageBackMoment(reader);
-        flow = layoutNextToken(reader);
-        break;
       case LayoutFlow::Continue:
         flow = layoutNextToken(reader);
         break;

@@ -1,7 +1,9 @@
-// A page back lays out the text from a checkpoint twice: once to count the lines up to the
-// top, once to hide all but the last 25 of them and show those. The second pass starts from
-// the moment the first kept nearest to the 25 lines, not from the checkpoint: from the start
-// of a token on, the layout depends only on the layout state and the decoder's cursor.
+// A page back lays the text out from a checkpoint twice: once to count the lines up to the
+// top, once to hide all but the last 25 of them and show those. From the start of a token on,
+// the layout depends only on the layout state, the decoder's cursor, the margins and the
+// notes mode, so both passes can start from a moment an earlier count from the same
+// checkpoint kept: the count from the latest one before the top, the showing pass from the
+// latest one before its first shown line.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,11 @@
 
 namespace txr {
 
-// Forgets every moment: the stream has been sought.
-void forgetPageBackMemo(Reader& reader);
+// The stream has been sought to `checkpoint`: the moments of another checkpoint, notes mode
+// or text width are forgotten.
+void notePageBackSeek(Reader& reader, unsigned checkpoint);
 void keepPageBackMoment(Reader& reader);
-// At the start of each token: keeps the moment when the counting pass has gone far enough
+// At the start of each token: keeps the moment when a counting pass has gone far enough
 // since the last one.
 inline void notePageBackMoment(Reader& reader) {
   const PositioningState& positioning = reader.layout.positioning;
@@ -22,11 +25,15 @@ inline void notePageBackMoment(Reader& reader) {
     keepPageBackMoment(reader);
   }
 }
-// Chooses the latest kept moment at which at most `linesToHide` lines had been composed;
-// false when none is nearer than the checkpoint (the caller seeks it again).
+// A page back's count has just sought its checkpoint: it goes on from the latest moment
+// before its target, if one is kept.
+void beginPageBackCount(Reader& reader);
+// The count has found `linesToHide` lines before the first shown one: the showing pass
+// starts from the latest moment at which at most that many lines had been composed; false
+// when none is nearer than the checkpoint (the caller seeks it again).
 bool choosePageBackMoment(Reader& reader, std::uint16_t linesToHide);
-// Once the layout has unwound to its loop: takes it back to the chosen moment, with the
-// positioning as it now stands and as many fewer lines to hide as had been composed there.
-void resumeAtPageBackMoment(Reader& reader);
+// At a restart: takes the layout back to the chosen moment when one is pending, with the
+// positioning and the screen rows as they now stand; false when none is.
+bool resumeAtPageBackMoment(Reader& reader);
 
 }  // namespace txr

@@ -193,7 +193,7 @@ LayoutFlow countDecision(Reader& reader) {
     positioning.pageBackActive = false;
     positioning.seekMode = SeekMode::Idle;
     const auto linesToHide = static_cast<std::uint16_t>(counted - screenRows);
-    if (choosePageBackMoment(reader, linesToHide)) return LayoutFlow::TakeBack;
+    if (choosePageBackMoment(reader, linesToHide)) return LayoutFlow::Restart;
     composer.linesToHide = linesToHide;
     seekCheckpoint(reader, positioning.checkpointInUse, true);
     layout.screen.rowsOnScreen = 0;
