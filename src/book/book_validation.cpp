@@ -32,14 +32,18 @@ bool tokenStreamValid(const BookData& book) {
   std::uint32_t endMarkerOnce = 0;
   if (findEndMarker(book, endMarkerOnce) == 0) return false;
   // One pass over every token of the book, so it keeps only what decoding from the start
-  // needs: the position in bits, which the cursor's window and reservoir describe, and the
-  // once counter. Words past the end of the stream read as zero bits, as the decoder reads them.
+  // needs: the position in bits, with the next 32 to 64 of them left-aligned in one word,
+  // and the once counter. Words past the end of the stream read as zero bits, as the decoder
+  // reads them.
   std::array<std::uint32_t, wordClassCount> classSize{};
   for (unsigned c = 0; c < wordClassCount; ++c) classSize[c] = book.classBase[c + 1] - book.classBase[c];
-  auto wordAt = [&book](std::uint64_t index) -> std::uint64_t {
+  auto wordAt = [&book](std::uint32_t index) -> std::uint64_t {
     return index < book.streamWordCount ? book.stream[index] : 0;
   };
   const std::uint64_t streamBits = std::uint64_t{book.streamWordCount} * 32;
+  std::uint64_t bits = wordAt(0) << 32 | wordAt(1);
+  unsigned bitsHeld = 64;
+  std::uint32_t nextWord = 2;
   std::uint64_t position = 0;
   std::uint32_t onceCounter = 0;
   std::uint32_t tokenNumber = 0;
@@ -50,10 +54,16 @@ bool tokenStreamValid(const BookData& book) {
       const CheckpointRecord& record = book.checkpoints.records[nextCheckpoint];
       if (checkpointBitPosition(record) != position || record.onceCounterStart != onceCounter) return false;
     }
-    const std::uint64_t word = position / 32;
-    const TokenBits read = tokenAt((wordAt(word) << 32 | wordAt(word + 1)) << (position % 32));
+    // A token is at most 22 bits long.
+    if (bitsHeld < 32) {
+      bits |= wordAt(nextWord++) << (32 - bitsHeld);
+      bitsHeld += 32;
+    }
+    const TokenBits read = tokenAt(bits);
     // Six 1 bits would name class 6 directly, which only the escape may reach.
     if (read.length == 0) return false;
+    bits <<= read.length;
+    bitsHeld -= read.length;
     position += read.length;
     ++tokenNumber;
     if (position > streamBits) return false;

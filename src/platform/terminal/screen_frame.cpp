@@ -74,22 +74,29 @@ Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::ui
 }
 
 void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame) {
-  frame.reset(terminalWidth, terminalHeight);
-  const unsigned top = (terminalHeight - displayRows) / 2;
-  const unsigned left = (terminalWidth - displayColumns) / 2;
   const Cell black{U' ', {}, {}, false, false};
-  if (video.screenOff) {
-    for (unsigned row = 0; row < displayRows; ++row) {
-      std::fill_n(frame.cells.begin() + (top + row) * terminalWidth + left, displayColumns, black);
-    }
+  if (video.mode == VideoMode::Graphics640x480 && !video.screenOff) {
+    // The whole terminal, as the picture's screen is black around it.
+    frame.reset(terminalWidth, terminalHeight);
+    std::fill(frame.cells.begin(), frame.cells.end(), black);
     return;
   }
-  if (video.mode == VideoMode::Graphics640x480) {
-    // The whole terminal, as the picture's screen is black around it.
-    std::fill(frame.cells.begin(), frame.cells.end(), black);
-  } else {
-    composeText(video, top, left, frame);
+  // Each cell is written once: the terminal's own blanks around the screen, then the screen.
+  frame.width = terminalWidth;
+  frame.height = terminalHeight;
+  frame.cells.resize(static_cast<std::size_t>(terminalWidth) * terminalHeight);
+  frame.cursor = FrameCursor{};
+  const unsigned top = (terminalHeight - displayRows) / 2;
+  const unsigned left = (terminalWidth - displayColumns) / 2;
+  const auto rowStart = [&](unsigned row) { return frame.cells.begin() + static_cast<std::ptrdiff_t>(row * terminalWidth); };
+  std::fill(rowStart(0), rowStart(top), Cell{});
+  std::fill(rowStart(top + displayRows), frame.cells.end(), Cell{});
+  for (unsigned row = top; row < top + displayRows; ++row) {
+    std::fill_n(rowStart(row), left, Cell{});
+    std::fill(rowStart(row) + left + displayColumns, rowStart(row + 1), Cell{});
+    if (video.screenOff) std::fill_n(rowStart(row) + left, displayColumns, black);
   }
+  if (!video.screenOff) composeText(video, top, left, frame);
 }
 
 void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) {
