@@ -2,8 +2,8 @@
 // and the decoder as they stood at the start of a token every few lines.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "book/stream_cursor.h"
 #include "core/layout_state.h"
@@ -20,12 +20,13 @@ struct LayoutMoment {
   StreamCursor cursor{};
 };
 
-// A ring of moments, the latest at `count - 1` (modulo its size), laid out from `checkpoint`
+// A ring of moments (made at the first page back), the latest at `count - 1` (modulo its
+// size), laid out from `checkpoint`
 // in notes mode `notesMode` with the text from `textStart` over `textWidth` cells; the next
 // moment is kept once `nextLines` lines are composed, while `recording`.
 // A restart goes back to moment `chosen` with `linesToHide` lines still to hide when `pending`.
 struct PageBackMemo {
-  std::array<LayoutMoment, pageBackMemoLines> moments{};
+  std::vector<LayoutMoment> moments;
   unsigned count = 0;
   std::uint16_t nextLines = 1;
   bool recording = false;

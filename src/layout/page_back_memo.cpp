@@ -58,6 +58,7 @@ void keepPageBackMoment(Reader& reader) {
     memo.nextLines = hideUntilTarget;
     return;
   }
+  if (memo.moments.empty()) memo.moments.resize(pageBackMemoLines);
   memo.moments[memo.count % pageBackMemoLines] = LayoutMoment{reader.layout, reader.cursor};
   ++memo.count;
   memo.nextLines = static_cast<std::uint16_t>(reader.layout.composer.linesComposed + pageBackMomentSpacing);
