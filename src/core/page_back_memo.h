@@ -20,11 +20,11 @@ struct LayoutMoment {
   StreamCursor cursor{};
 };
 
-// A ring of moments (made at the first page back), the latest at `count - 1` (modulo its
-// size), laid out from `checkpoint`
-// in notes mode `notesMode` with the text from `textStart` over `textWidth` cells; the next
-// moment is kept once `nextLines` lines are composed, while `recording`.
-// A restart goes back to moment `chosen` with `linesToHide` lines still to hide when `pending`.
+// A ring of moments (made at the first page back), the latest at `count - 1` modulo its size,
+// laid out from `checkpoint` in notes mode `notesMode` with the text from `textStart` over
+// `textWidth` cells; the next moment is kept once `nextLines` lines are composed, while
+// `recording`. A restart goes back to moment `chosen` with `linesToHide` lines still to hide
+// when `pending`.
 struct PageBackMemo {
   std::vector<LayoutMoment> moments;
   unsigned count = 0;
