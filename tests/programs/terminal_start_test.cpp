@@ -3,6 +3,7 @@
 // the headless reader shows after the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -150,8 +151,7 @@ TEST_F(ReaderInTerminal, ScreenFollowsTheTerminalsSize) {
   reader.start();
   openChapterOne(reader);
   reader.resize(79, 30);
-  EXPECT_TRUE(reader.pane().waitFor("The reader needs 80 x 25 cells; this terminal has 79 x 30."))
-      << reader.pane().capture();
+  EXPECT_TRUE(reader.pane().waitFor(sizeLine(79, 30))) << reader.pane().capture();
   reader.resize(120, 40);
   EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
   reader.pane().sendKeys("PgDn");
@@ -215,6 +215,7 @@ TEST_F(ReaderInTerminal, UnsuitableTerminalGetsTheSorryLine) {
   const Case cases[] = {
       {"79 columns", 79, 30, ""},
       {"24 rows", 80, 24, ""},
+      {"60 x 20", 60, 20, ""},
       {"output not a terminal", 100, 30, "> ../output.txt"},
       {"input not a terminal", 100, 30, "< /dev/null"},
   };
@@ -234,9 +235,16 @@ TEST_F(ReaderInTerminal, UnsuitableTerminalGetsTheSorryLine) {
       std::ifstream file(reader.besideBook("output.txt"));
       const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       EXPECT_EQ(output, "\n\r" + sorryLine + "\n\r");
-    } else {
-      EXPECT_TRUE(reader.pane().waitFor(sorryLine)) << entry.what << "\n" << reader.pane().capture();
+      continue;
     }
+    ASSERT_TRUE(reader.pane().waitFor(sorryLine.substr(0, entry.columns))) << entry.what << "\n" << reader.pane().capture();
+    const std::vector<std::string> lines = reader.pane().lines();
+    const auto sorry = std::find(lines.begin(), lines.end(), sorryLine);
+    ASSERT_NE(sorry, lines.end()) << entry.what << "\n" << reader.pane().capture();
+    // Below it, what is wrong with a terminal too small; nothing more for one that is none.
+    const bool tooSmall = entry.columns < 80 || entry.rows < 25;
+    const std::string next = sorry + 1 != lines.end() ? *(sorry + 1) : std::string();
+    EXPECT_EQ(next, tooSmall ? "  " + sizeLine(entry.columns, entry.rows) : "") << entry.what;
   }
 }
 

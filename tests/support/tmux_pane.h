@@ -35,6 +35,9 @@ class TmuxPane {
   // sequences and every cell.
   std::string capture(bool colours = false) const;
   std::vector<std::string> rows() const;
+  // The pane's lines as written, with a line the terminal wrapped joined again and trailing
+  // blanks removed.
+  std::vector<std::string> lines() const;
   // Polls the pane until it shows `expected`; false when it did not within the timeout.
   bool waitFor(std::string_view expected, bool colours = false, std::chrono::milliseconds timeout = patience) const;
   // Keys by tmux's names ("PgDn", "F1", "a"), separated by blanks.

@@ -96,6 +96,10 @@ Platform TerminalPlatform::platform() {
   return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
 }
 
+void TerminalPlatform::explainRefusal() {
+  if (isTerminal_ && !screenFits()) write("  " + sizeNotice(size_.columns, size_.rows) + "\n\r");
+}
+
 void TerminalPlatform::noticeModeSet() {
   if (stage_ == Stage::Console && video_.generation != seenGeneration_) enterScreen();
 }

@@ -53,6 +53,9 @@ class TerminalPlatform final : public Display,
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   Platform platform();
+  // After the machine check has refused a terminal that is too small: says so on the console,
+  // below the "Sorry" line, with the sizes needed and found.
+  void explainRefusal();
   VideoHardware& video() { return video_; }
   ColourDepth colourDepth() const { return style_.depth; }
   // How the graphics screen is shown, from what the terminal has answered so far.

@@ -218,16 +218,32 @@ TEST_F(FrameWriterTest, GraphicsModeBlackensTheWholeTerminalForThePicture) {
   }
 }
 
-TEST(SizeNotice, ATooSmallTerminalShowsOneLine) {
-  Frame frame;
-  composeSizeNotice(60, 20, frame);
-  std::string out;
-  appendFrameUpdate(Frame{}, frame, RenderStyle{}, out);
-  test::VtermTerminal terminal(20, 60);
-  terminal.feed(out);
-  EXPECT_EQ(terminal.rowText(0), "The reader needs 80 x 25 cells; this terminal has 60 x 20.");
-  EXPECT_EQ(terminal.rowText(1), "");
-  EXPECT_FALSE(terminal.cursorVisible());
+TEST(SizeNotice, ATooSmallTerminalShowsTheNoticeInRowsBrokenAtBlanks) {
+  struct Case {
+    unsigned columns;
+    unsigned rows;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {79, 30, {"The reader needs a terminal of at least 80 x 25 cells; this one has 79 x 30."}},
+      {40, 20, {"The reader needs a terminal of at least", "80 x 25 cells; this one has 40 x 20."}},
+      // A word longer than a row is cut; rows beyond the terminal's are left out.
+      {5, 3, {"The", "reade", "r"}},
+  };
+  for (const Case& entry : cases) {
+    Frame frame;
+    composeSizeNotice(entry.columns, entry.rows, frame);
+    std::string out;
+    appendFrameUpdate(Frame{}, frame, RenderStyle{}, out);
+    test::VtermTerminal terminal(entry.rows, entry.columns);
+    terminal.feed(out);
+    std::vector<std::string> rows;
+    for (unsigned row = 0; row < entry.rows; ++row) rows.push_back(terminal.rowText(row));
+    std::vector<std::string> expected = entry.shown;
+    expected.resize(entry.rows);
+    EXPECT_EQ(rows, expected) << entry.columns;
+    EXPECT_FALSE(terminal.cursorVisible());
+  }
 }
 
 }  // namespace
