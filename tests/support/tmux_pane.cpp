@@ -108,6 +108,11 @@ void TmuxPane::sendBytes(std::string_view bytes) const {
   tmux(arguments);
 }
 
+void TmuxPane::paste(std::string_view text) const {
+  tmux("set-buffer -b txr " + shellQuoted(text));
+  tmux("paste-buffer -d -b txr");
+}
+
 std::string TmuxPane::query(const std::string& format) const {
   return withoutFinalNewline(tmux("display-message -p " + shellQuoted(format)));
 }

@@ -44,6 +44,8 @@ class TmuxPane {
   void sendKeys(const std::string& keys) const;
   // Raw bytes, as a terminal would send them (mouse reports, for example).
   void sendBytes(std::string_view bytes) const;
+  // Text pasted into the pane, all at once.
+  void paste(std::string_view text) const;
   // A tmux format of the pane ("#{alternate_on}", "#{pane_fg}", ...).
   std::string query(const std::string& format) const;
   void resize(unsigned columns, unsigned rows) const;
