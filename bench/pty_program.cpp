@@ -74,6 +74,7 @@ bool PtyProgram::read(Clock::duration timeout) {
   const ssize_t count = ::read(master_, buffer, sizeof buffer);
   if (count <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(count));
+  lastOutput_ = Clock::now();
   return true;
 }
 
@@ -92,6 +93,16 @@ void PtyProgram::press(const std::string& key) {
   const auto giveUp = Clock::now() + quietKeyLimit;
   while (output_.size() == before && Clock::now() < giveUp) read(giveUp - Clock::now());
   settle();
+}
+
+void PtyProgram::type(const std::string& bytes) {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t count = ::write(master_, rest.data(), rest.size());
+    if (count <= 0) std::exit(2);
+    rest.remove_prefix(static_cast<std::size_t>(count));
+  }
+  typed_ = Clock::now();
 }
 
 void PtyProgram::settle() {
