@@ -22,7 +22,6 @@ constexpr std::uint8_t settingsTag = 2;
 constexpr std::size_t settingsBytes = 29;
 constexpr std::uint16_t archiveBit = 0x20;
 constexpr FormatState bitsNeverSet = 0xE10A;
-constexpr std::uint8_t maxScrollSpeed = 9;
 constexpr std::uint8_t maxNotesMode = 2;
 constexpr std::uint8_t maxColourValue = 63;
 

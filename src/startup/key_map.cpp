@@ -9,6 +9,7 @@
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
 #include "commands/position_memory.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
@@ -39,7 +40,7 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x2E C: copy
     returnToPrevious,  // 0x0F Tab
     beepCommand,       // 0x30 B: bookmark menu
-    beepCommand,       // 0x39 Space: automatic scrolling
+    startAutoScroll,   // 0x39 Space
     beepCommand,       // 0x11 W: position line
     beepCommand,       // 0x1E A: find again
     beepCommand,       // 0x21 F: find

@@ -164,9 +164,15 @@ void HeadlessPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTic
 }
 
 void HeadlessPlatform::waitForRetrace() {
+  releaseDueActions();
+  // Only automatic scrolling waits for frames: with the script used up, a person would now be
+  // watching the text go by, so the reader is as idle as when it waits for a key.
+  if (!inputWaiting() && !waitEnd_ && !holdRelease_ && nextAction_ >= script_.size()) idle();
+  if (inputEnded_) return;
   const std::uint64_t index = now_ * retraceHz / pitHz + 1;
   now_ = (index * pitHz + retraceHz - 1) / retraceHz;
   releaseDueActions();
+  if (atEachRetrace_) atEachRetrace_();
 }
 
 void HeadlessPlatform::startTone(std::uint16_t) {
