@@ -103,6 +103,7 @@ class HeadlessPlatform final : public Display,
   std::optional<std::uint64_t> holdRelease_;
   std::deque<KeyEvent> keyBuffer_;
   MouseLatches latches_{};
+  bool polledSinceRetrace_ = false;  // the reader has looked for input since the last frame, and read no key
   bool callbackInstalled_ = false;
   unsigned beeps_ = 0;
   bool toneOn_ = false;
