@@ -25,6 +25,7 @@ FrameLog::FrameLog(ReaderSession& session) : session_(session) {
     frame.startAddress = video.startAddress;
     frame.presetRowScan = video.presetRowScan;
     frame.tick = machine.readTicks();
+    frame.pitCounts = machine.nowPitCounts();
     for (unsigned row = 0; row < framedRows; ++row) frame.rows[row] = rowFrom(video, row);
     frames_.push_back(std::move(frame));
   });

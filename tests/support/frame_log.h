@@ -18,6 +18,7 @@ struct ShownFrame {
   std::uint16_t startAddress = 0;  // in cells
   std::uint8_t presetRowScan = 0;
   std::uint32_t tick = 0;
+  std::uint64_t pitCounts = 0;  // the virtual time
   std::array<std::string, framedRows> rows{};
 };
 
