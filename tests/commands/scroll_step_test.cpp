@@ -13,6 +13,12 @@ constexpr unsigned bookRows = 400;
 constexpr std::uint16_t cellsPerRow = 80;
 constexpr std::uint64_t retraceCounts = 1'193'182 / 70;  // PIT counts between two retraces, rounded down
 
+// Each case of a table names its test.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
 TestSettings atSpeed(std::uint16_t speed) { return TestSettings{12, 12, speed, 1}; }
 
 OpenBook openRows(std::uint16_t speed) { return openChapter(numberedRows(bookRows), atSpeed(speed)); }
@@ -89,14 +95,12 @@ TEST_P(SpeedKeys, ChangeTheSpeedWithinItsRangeAndScrollOn) {
   EXPECT_EQ(session.reader().input.loadedScrollSpeed, 0U);
 }
 
-std::string speedKeyName(const ::testing::TestParamInfo<SpeedKey>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Keys, SpeedKeys,
                          ::testing::Values(SpeedKey{"PlusIsFaster", 4, "+", 3}, SpeedKey{"EqualsIsFaster", 4, "=", 3},
                                            SpeedKey{"MinusIsSlower", 4, "-", 5},
                                            SpeedKey{"PlusAtTheFastest", 0, "+", 0},
                                            SpeedKey{"MinusAtTheSlowest", 9, "-", 9}),
-                         speedKeyName);
+                         caseName<SpeedKey>);
 
 TEST(ScrollPause, SpaceHoldsTheFramesAndSpaceGoesOnWithoutAJump) {
   OpenBook open = openRows(4);
@@ -176,12 +180,10 @@ TEST_P(UnknownKeys, BeepAndLeaveTheScrollingAsItWas) {
   EXPECT_EQ(paused(session), GetParam().paused);
 }
 
-std::string unknownKeyName(const ::testing::TestParamInfo<UnknownKey>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Keys, UnknownKeys,
                          ::testing::Values(UnknownKey{"WhileScrolling", "Space Wait:20 Enter Wait:20", false},
                                            UnknownKey{"WhilePaused", "Space Wait:20 Space Wait:2 Enter Wait:20", true}),
-                         unknownKeyName);
+                         caseName<UnknownKey>);
 
 struct MouseGesture {
   const char* name;
@@ -211,8 +213,6 @@ TEST_P(MouseGestures, StartPauseFasterAndSlower) {
   EXPECT_EQ(session.beeps(), 0U);
 }
 
-std::string gestureName(const ::testing::TestParamInfo<MouseGesture>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MouseGestures,
     ::testing::Values(MouseGesture{"LeftClickStartsAtTheSpeedRead", true, "LeftClick Wait:10", false, 4},
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseGesture{"RightClickIsFaster", true, "LeftClick Wait:20 RightClick Wait:10", false, 3},
                       // One repeat after six ticks held; the release after it is nothing.
                       MouseGesture{"HeldRightButtonIsSlower", true, "LeftClick Wait:20 RightHold:10 Wait:10", false, 5}),
-    gestureName);
+    caseName<MouseGesture>);
 
 struct SavedSpeed {
   const char* name;
@@ -240,13 +240,11 @@ TEST_P(SavedSpeeds, SaveTheSpeedAsTheUserLeftIt) {
   EXPECT_EQ(file[3] | file[4] << 8, GetParam().saved);
 }
 
-std::string savedSpeedName(const ::testing::TestParamInfo<SavedSpeed>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Saves, SavedSpeeds,
                          ::testing::Values(SavedSpeed{"AChangedSpeed", "Space Wait:20 + Wait:5 Esc Wait:1 S", 3},
                                            // S stops the scrolling first: the row's fast finish is not saved.
                                            SavedSpeed{"WhileScrolling", "Space Wait:20 S", 4}),
-                         savedSpeedName);
+                         caseName<SavedSpeed>);
 
 }  // namespace
 }  // namespace txr::testing

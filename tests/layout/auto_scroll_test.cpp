@@ -111,6 +111,21 @@ TEST(ScrollToTheEnd, StopsWithTheLastLineShownAndRefusesToGoOn) {
   EXPECT_NE(session.snapshot(), end);
 }
 
+TEST(ScrollToTheEnd, DropsACommandKeyPressedWhileTheLastRowComesIn) {
+  OpenBook open = openChapter(bookEndingInACarriedWord(), TestSettings{12, 12, 9, 1});
+  ReaderSession& session = *open.session;
+  const PositioningState& positioning = session.reader().layout.positioning;
+  session.run("Space");
+  for (int step = 0; step < 5000 && !positioning.endOfBook; ++step) session.run("Wait:5");
+  ASSERT_TRUE(positioning.endOfBook);
+  ASSERT_EQ(session.reader().commands.readerMode, ReaderMode::AutoScroll);
+  session.run("PgUp");
+  EXPECT_EQ(session.reader().commands.readerMode, ReaderMode::Reading);
+  EXPECT_EQ(rowText(session.text(), 24), "unforgettably.");
+  EXPECT_EQ(session.reader().settings.scrollSpeed, 9U);
+  EXPECT_EQ(session.beeps(), 0U);
+}
+
 TEST(ScrollThroughAPoem, KeepsTheStartsOfContinuedVerseRows) {
   TokenList verse{"\xCA"};
   for (int line = 0; line < 30; ++line) {
