@@ -103,7 +103,8 @@ class HeadlessPlatform final : public Display,
   std::optional<std::uint64_t> holdRelease_;
   std::deque<KeyEvent> keyBuffer_;
   MouseLatches latches_{};
-  bool polledSinceRetrace_ = false;  // the reader has looked for input since the last frame, and read no key
+  // The reader has looked for input since the last frame and read no key.
+  bool polledSinceRetrace_ = false;
   bool callbackInstalled_ = false;
   unsigned beeps_ = 0;
   bool toneOn_ = false;
