@@ -80,12 +80,14 @@ std::optional<int> topLine(const std::vector<std::string>& screen) {
   return std::nullopt;
 }
 
+[[noreturn]] void fail(const char* what, const PtyProgram& program) {
+  std::cerr << what << "; it wrote " << program.output().size() << " bytes\n";
+  std::exit(2);
+}
+
 int linesScrolled(const PtyProgram& program, int topBefore) {
   const std::optional<int> top = topLine(screenOf(program.output()));
-  if (!top) {
-    std::cerr << "txr314's screen shows no numbered line\n";
-    std::exit(2);
-  }
+  if (!top) fail("txr314's screen shows no numbered line", program);
   return *top - topBefore;
 }
 
@@ -101,30 +103,38 @@ double cpuNow(const PtyProgram& program) { return program.cpuMilliseconds().valu
 Measures runReader(const std::filesystem::path& reader, const std::filesystem::path& book, double seconds) {
   Measures measures;
   PtyProgram program({reader.string()}, book, {"TERM=xterm-256color", "COLORTERM=truecolor"});
-  if (!program.waitForText("press any other key now", 0, 10s)) std::exit(2);
+  if (!program.waitForText("press any other key now", 0, 10s)) fail("txr314 showed no title screen", program);
   program.settle();
   program.press("a");
   const int firstTop = linesScrolled(program, 0);
   const double before = cpuNow(program);
-  program.press(" ");
+  program.type(" ");
   readFor(program, seconds);
   measures.cpuMs = cpuNow(program) - before;
   measures.corePercent = measures.cpuMs / (seconds * 10);
   measures.rows = linesScrolled(program, firstTop);
   measures.microsPerRow = measures.rows > 0 ? measures.cpuMs * 1000 / measures.rows : 0;
-  // Four times faster, one key a frame: keys typed ahead are dropped.
-  for (int faster = 0; faster < 4; ++faster) program.press("+");
+  // Four times faster, one key a frame at the most: keys typed ahead are dropped.
+  for (int faster = 0; faster < 4; ++faster) {
+    program.type("+");
+    readFor(program, 0.2);
+  }
   const int fastTop = linesScrolled(program, 0);
   const double fastBefore = cpuNow(program);
   readFor(program, fastSeconds);
   const double fastCpu = cpuNow(program) - fastBefore;
   measures.fastRows = linesScrolled(program, fastTop);
   measures.fastMicrosPerRow = measures.fastRows > 0 ? fastCpu * 1000 / measures.fastRows : 0;
-  // Escape stops the scrolling, the second opens the exit menu, Enter quits.
+  // Escape stops the scrolling; once the screen stands still the second opens the exit menu,
+  // and Enter quits.
+  program.type("\x1b");
+  std::size_t written = 0;
+  do {
+    written = program.output().size();
+    readFor(program, 0.3);
+  } while (program.output().size() != written);
   program.press("\x1b");
-  const std::size_t stopped = program.output().size();
-  program.press("\x1b");
-  if (!program.waitForText("Quit:", stopped, 10s)) std::exit(2);
+  if (!program.waitForText("Quit:", written, 10s)) fail("txr314 showed no exit menu", program);
   program.press("\r");
   program.finish();
   return measures;
@@ -134,7 +144,7 @@ Measures runLess(const std::filesystem::path& less, const std::filesystem::path&
   Measures measures;
   PtyProgram program({less.string(), "-Ps" + lessPrompt, text.filename().string()}, text.parent_path(),
                      {"TERM=xterm-256color", "LESSHISTFILE=-", "LESS="});
-  if (!program.waitForText(lessPrompt, 0, 10s)) std::exit(2);
+  if (!program.waitForText(lessPrompt, 0, 10s)) fail("less showed no prompt", program);
   program.settle();
   const double before = cpuNow(program);
   readFor(program, seconds);
