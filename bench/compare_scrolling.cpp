@@ -1,7 +1,7 @@
 // txr314 scrolling by itself against less doing nothing, side by side in one run: each in a
 // pseudo-terminal of 80 x 25 on a book of numbered rows (less on its text), txr314 at speed 4
 // and less idle for the same time, then txr314 at speed 0; the CPU each used, and txr314's
-// CPU per row scrolled in, the rows counted on the screen it drew (libvterm).
+// CPU and bytes per row scrolled in, the rows counted on the screen it drew (libvterm).
 // Run build/bench/compare_scrolling [--runs N] [--seconds S].
 #include <unistd.h>
 #include <vterm.h>
@@ -42,6 +42,7 @@ struct Measures {
   double microsPerRow = 0;
   double fastRows = 0;       // rows scrolled in at speed 0
   double fastMicrosPerRow = 0;
+  double fastBytesPerRow = 0;  // written to the terminal at speed 0
 };
 
 // The plain etext: one chapter of one-line paragraphs "Line 1." to "Line N.".
@@ -121,10 +122,15 @@ Measures runReader(const std::filesystem::path& reader, const std::filesystem::p
   }
   const int fastTop = linesScrolled(program, 0);
   const double fastBefore = cpuNow(program);
+  const std::size_t bytesBefore = program.output().size();
   readFor(program, fastSeconds);
   const double fastCpu = cpuNow(program) - fastBefore;
+  const auto fastBytes = static_cast<double>(program.output().size() - bytesBefore);
   measures.fastRows = linesScrolled(program, fastTop);
-  measures.fastMicrosPerRow = measures.fastRows > 0 ? fastCpu * 1000 / measures.fastRows : 0;
+  if (measures.fastRows > 0) {
+    measures.fastMicrosPerRow = fastCpu * 1000 / measures.fastRows;
+    measures.fastBytesPerRow = fastBytes / measures.fastRows;
+  }
   // Escape stops the scrolling; once the screen stands still the second opens the exit menu,
   // and Enter quits.
   program.type("\x1b");
@@ -206,5 +212,6 @@ int main(int argc, char** argv) {
   printRow("CPU per row at speed 4 (us)", readerRuns, lessRuns, &Measures::microsPerRow);
   printRow("rows scrolled in at speed 0", readerRuns, lessRuns, &Measures::fastRows);
   printRow("CPU per row at speed 0 (us)", readerRuns, lessRuns, &Measures::fastMicrosPerRow);
+  printRow("bytes written per row at speed 0", readerRuns, lessRuns, &Measures::fastBytesPerRow);
   return 0;
 }
