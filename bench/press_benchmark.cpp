@@ -1,8 +1,10 @@
 // txrpress build without the file writes: a generated book that fills most of the stream
 // buffer, and an 85,000-word plain etext. Each is measured beside reading its source alone
-// (the parse, or the plain import), the baseline the full press is quoted against.
+// (the parse, or the plain import), the baseline the full press is quoted against; and the
+// same novel as an EPUB, whose import is quoted against the plain import.
 #include <benchmark/benchmark.h>
 
+#include "press/epub/epub_import.h"
 #include "press/generator/book_generator.h"
 #include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
@@ -23,15 +25,17 @@ const std::string& capacitySource() {
   return text;
 }
 
+GeneratorOptions novelOptions() {
+  GeneratorOptions options;
+  options.seed = 7;
+  options.words = 85000;
+  options.chapters = 30;
+  options.vocabulary = 9000;
+  return options;
+}
+
 const std::string& novelText() {
-  static const std::string text = [] {
-    GeneratorOptions options;
-    options.seed = 7;
-    options.words = 85000;
-    options.chapters = 30;
-    options.vocabulary = 9000;
-    return generatePlainText(options);
-  }();
+  static const std::string text = generatePlainText(novelOptions());
   return text;
 }
 
@@ -86,6 +90,26 @@ void BM_PressPlainNovel(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novelText().size()));
 }
 BENCHMARK(BM_PressPlainNovel)->Unit(benchmark::kMillisecond);
+
+// The same novel as an EPUB, read into a book (to set beside the plain import above).
+const std::vector<std::uint8_t>& novelEpub() {
+  static const std::vector<std::uint8_t> bytes = generateEpub(novelOptions());
+  return bytes;
+}
+
+void BM_ImportEpubNovel(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::string> warnings;
+    const EpubImport epub = importEpub(novelEpub(), {}, warnings);
+    if (!epub.source) {
+      state.SkipWithError("the generated EPUB is refused");
+      return;
+    }
+    benchmark::DoNotOptimize(epub.source->stream.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novelEpub().size()));
+}
+BENCHMARK(BM_ImportEpubNovel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// txrpress: makes book files from a book source or a plain etext (build), writes a book back
+// txrpress: makes book files from a book source, a plain etext or an EPUB (build), writes a book back
 // as a source (dump), reports what a book uses of the format (stats), and checks a book with
 // the reader itself (check).
 #include <algorithm>
@@ -18,13 +18,17 @@
 #include "press/check/book_check.h"
 #include "press/check/help_check.h"
 #include "press/command/command_line.h"
+#include "press/epub/epub_import.h"
 #include "press/folder/book_folder.h"
 #include "press/folder/book_stats.h"
 #include "press/generator/book_generator.h"
 #include "press/picture/picture_file.h"
 #include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
+#include "press/source/nearest_plain.h"
 #include "press/source/source_writer.h"
+#include "press/volumes/volume_press.h"
+#include "programs/program_version.h"
 #include "startup/edition_file.h"
 
 namespace {
@@ -39,17 +43,23 @@ constexpr int exitInputProblem = 1;
 constexpr int exitUsage = 2;
 
 const char* usageText =
-    "usage: txrpress build SOURCE [--picture IMAGE] [--no-check] --out DIR\n"
-    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--no-check] --out DIR\n"
+    "usage: txrpress build SOURCE [--picture IMAGE] [--volumes N|auto] [--replace] [--no-check] --out DIR\n"
+    "       txrpress build --plain TEXT [--title T] [--author A] [--year Y] [--picture IMAGE] [--volumes N|auto]\n"
+    "                      [--replace] [--no-check] --out DIR\n"
+    "       txrpress build --epub BOOK.epub [--title T] [--author A] [--year Y] [--picture IMAGE]\n"
+    "                      [--volumes N|auto] [--replace] [--no-check] --out DIR\n"
     "       txrpress check DIR\n"
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
-    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain] --out FILE\n"
+    "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain | --epub] --out FILE\n"
+    "       txrpress --help | --version\n"
     "\n"
-    "build  presses a book source (or, with --plain, a plain etext) into DIR: TXR314.DCO,\n"
-    "       TXR314.TCO, TXR314.PCO when there is a picture, and edition.txt; then, unless\n"
-    "       --no-check, checks the help page, every checkpoint and the end of the book\n"
-    "       with the reader\n"
+    "build  presses a book source (with --plain, a plain etext; with --epub, an EPUB) into\n"
+    "       DIR: TXR314.DCO, TXR314.TCO, TXR314.PCO when there is a picture (an EPUB's cover),\n"
+    "       and edition.txt; then, unless --no-check, checks the help page, every checkpoint\n"
+    "       and the end of the book with the reader; with --volumes, a book split at chapter\n"
+    "       boundaries into DIR/1, DIR/2, ... (auto: the fewest volumes that fit the format);\n"
+    "       --replace puts the nearest plain character in for one the book cannot show\n"
     "check  lays the book in DIR out with the reader at margins 0/0, 12/12 and 19/19 in each\n"
     "       notes mode, tries every way through it at every screen, and reports each\n"
     "       failure with its place; exit status 1 when there is one\n"
@@ -58,8 +68,8 @@ const char* usageText =
     "stats  shows each capacity the book in DIR uses, bits per token, bytes per section,\n"
     "       checkpoint spacing, and its size against xz -9e of its plain text; --text\n"
     "       prints that plain text instead\n"
-    "generate writes a synthetic book (a book source, or with --plain an etext) for tests\n"
-    "       and benchmarks; the same seed gives the same book\n";
+    "generate writes a synthetic book (a book source, with --plain an etext, with --epub an\n"
+    "       EPUB) for tests and benchmarks; the same seed gives the same book\n";
 
 int usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "txrpress: " << problem << "\n";
@@ -89,8 +99,7 @@ std::string percent(std::uint64_t amount, std::uint64_t limit) {
   return buffer;
 }
 
-void printSummary(const PressedBook& book, const fs::path& out, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
+void printSummary(const PressedBook& book, const fs::path& out) {
   std::cout << "pressed into " << out.string() << "\n  words per class:";
   for (const auto& words : book.classed.classWords) std::cout << " " << words.size();
   std::cout << "\n  tokens: " << book.tokens.size() << " (help page " << book.plan.tokens[1] << ")\n";
@@ -131,50 +140,20 @@ std::optional<Edition> editionOf(const std::string& text, const std::string& whe
   return edition.edition;
 }
 
+enum class Input : std::uint8_t { Source, Plain, Epub };
+
 struct BuildOptions {
   std::string input;
-  bool plain = false;
+  Input kind = Input::Source;
+  bool replace = false;
   bool check = true;
+  VolumeRequest volumes;
   std::optional<std::string> picture, title, author, year, out;
 };
 
-int build(const BuildOptions& options) {
-  const std::optional<std::string> text = readFile(options.input);
-  if (!text) {
-    std::cerr << options.input << ": cannot be read\n";
-    return exitInputProblem;
-  }
-  ParsedSource source;
-  std::vector<std::string> warnings;
-  const auto reportSource = [&](const SourceError& error) {
-    std::cerr << options.input << ":" << error.at.line << ":" << error.at.column << ": " << error.message << "\n";
-    return exitInputProblem;
-  };
-  if (options.plain) {
-    PlainOverrides overrides{options.title, options.author, options.year};
-    if (auto error = importPlainText(*text, overrides, source, warnings)) return reportSource(*error);
-  } else if (auto error = parseBookSource(*text, source)) {
-    return reportSource(*error);
-  }
-  std::optional<PictureImage> picture;
-  std::optional<std::string> picturePath = options.picture;
-  if (!picturePath && source.picture) picturePath = (fs::path(options.input).parent_path() / *source.picture).string();
-  if (picturePath) {
-    std::string error;
-    picture = readPicture(*picturePath, error);
-    if (!picture) {
-      std::cerr << *picturePath << ": " << error << "\n";
-      return exitInputProblem;
-    }
-  }
-  const PressResult result = pressBook(source, picture);
-  if (result.sourceError) return reportSource(*result.sourceError);
-  if (!result.book) {
-    std::cerr << options.input << ": the book does not fit the format: " << result.formatError << "\n";
-    return exitInputProblem;
-  }
-  const fs::path out(*options.out);
-  const PressedBook& book = *result.book;
+// Writes one book into `out`, checks it with the reader and prints what it holds.
+int writeBook(const BuildOptions& options, const PressedVolume& volume, const fs::path& out) {
+  const PressedBook& book = volume.book;
   // The edition is read back as the reader will read it before anything is written.
   const std::string editionText = writeEditionFile(book.edition);
   const std::optional<Edition> edition = editionOf(editionText, (out / "edition.txt").string());
@@ -192,7 +171,7 @@ int build(const BuildOptions& options) {
     std::cerr << out.string() << ": the book files cannot be written\n";
     return exitInputProblem;
   }
-  if (const std::string helpFault = checkHelpPage(out.string(), source.stream); !helpFault.empty()) {
+  if (const std::string helpFault = checkHelpPage(out.string(), volume.source.stream); !helpFault.empty()) {
     std::cerr << options.input << ": " << helpFault << "\n";
     return exitInputProblem;
   }
@@ -204,7 +183,70 @@ int build(const BuildOptions& options) {
       return exitInputProblem;
     }
   }
-  printSummary(book, out, warnings);
+  printSummary(book, out);
+  return 0;
+}
+
+int build(const BuildOptions& options) {
+  const std::optional<std::string> text = readFile(options.input);
+  if (!text) {
+    std::cerr << options.input << ": cannot be read\n";
+    return exitInputProblem;
+  }
+  std::vector<std::string> warnings;
+  EpubImport epub;  // its lines place the errors of the source an EPUB becomes in the EPUB's files
+  const auto reportSource = [&](const SourceErrors& errors) {
+    std::cerr << describeSourceErrors(errors, [&](const SourceError& error) {
+      if (options.kind == Input::Epub) return options.input + ": " + epub.lines.placeOf(error.at);
+      return options.input + ":" + std::to_string(error.at.line) + ":" + std::to_string(error.at.column);
+    });
+    return exitInputProblem;
+  };
+  ParsedSource source;
+  const PlainOverrides overrides{options.title, options.author, options.year};
+  if (options.kind == Input::Epub) {
+    epub = importEpub(std::vector<std::uint8_t>(text->begin(), text->end()), {overrides, options.replace}, warnings);
+    if (!epub.refusal.empty()) {
+      std::cerr << options.input << ": " << epub.refusal << "\n";
+      return exitInputProblem;
+    }
+    if (epub.errors) return reportSource(epub.errors);
+    source = std::move(*epub.source);
+  } else {
+    std::uint32_t replaced = 0;
+    const std::string input = options.replace ? withNearestPlain(*text, replaced) : *text;
+    if (replaced > 0) warnings.push_back(std::to_string(replaced) + " characters without a code are replaced by their nearest plain ones");
+    if (options.kind == Input::Plain) {
+      if (auto errors = importPlainText(input, overrides, source, warnings)) return reportSource(errors);
+    } else if (auto errors = parseBookSource(input, source)) {
+      return reportSource(errors);
+    }
+  }
+  std::optional<PictureImage> picture;
+  std::optional<std::string> picturePath = options.picture;
+  if (!picturePath && source.picture) picturePath = (fs::path(options.input).parent_path() / *source.picture).string();
+  if (picturePath) {
+    std::string error;
+    picture = readPicture(*picturePath, error);
+    if (!picture) {
+      std::cerr << *picturePath << ": " << error << "\n";
+      return exitInputProblem;
+    }
+  } else {
+    picture = epub.cover;
+  }
+  for (const std::string& warning : warnings) std::cerr << "txrpress: warning: " << warning << "\n";
+  const PressedVolumes pressed = pressVolumes(source, picture, options.volumes);
+  if (pressed.sourceError) return reportSource({{*pressed.sourceError}});
+  if (pressed.volumes.empty()) {
+    std::cerr << options.input << ": " << pressed.refusal << "\n";
+    return exitInputProblem;
+  }
+  const fs::path out(*options.out);
+  for (std::size_t v = 0; v < pressed.volumes.size(); ++v) {
+    const fs::path folder = pressed.volumes.size() == 1 ? out : out / std::to_string(v + 1);
+    if (const int status = writeBook(options, pressed.volumes[v], folder); status != 0) return status;
+  }
   return 0;
 }
 
@@ -283,9 +325,13 @@ int stats(const std::string& folder, bool json, bool text) {
   return 0;
 }
 
-int generate(const GeneratorOptions& options, bool plain, const std::string& out) {
-  const std::string text = plain ? generatePlainText(options) : generateBookSource(options);
-  if (!writeFile(out, text)) {
+enum class Generated : std::uint8_t { Source, Plain, Epub };
+
+int generate(const GeneratorOptions& options, Generated kind, const std::string& out) {
+  const bool written = kind == Generated::Epub ? writeFile(out, generateEpub(options))
+                                               : writeFile(out, kind == Generated::Plain ? generatePlainText(options)
+                                                                                         : generateBookSource(options));
+  if (!written) {
     std::cerr << "txrpress: " << out << " cannot be written\n";
     return exitInputProblem;
   }
@@ -298,20 +344,35 @@ bool parseNumber(const std::string& text, Number& into) {
   return problem == std::errc{} && end == text.data() + text.size();
 }
 
+// "auto", or a number of volumes from 1 to the most the press makes.
+bool parseVolumes(const std::string& text, VolumeRequest& request) {
+  if (text == "auto") {
+    request.fewestThatFit = true;
+    return true;
+  }
+  return parseNumber(text, request.count) && request.count >= 1 && request.count <= maxVolumes;
+}
+
 int buildCommand(const CommandLine& line) {
   BuildOptions options;
-  options.plain = line.has("--plain");
-  if (line.arguments.size() != (options.plain ? 0U : 1U)) return usage("build takes one source");
-  options.input = options.plain ? *line.value("--plain") : line.arguments[0];
+  if (line.has("--plain") && line.has("--epub")) return usage("build takes --plain or --epub, not both");
+  options.kind = line.has("--plain") ? Input::Plain : line.has("--epub") ? Input::Epub : Input::Source;
+  const std::optional<std::string> named = line.value(options.kind == Input::Plain ? "--plain" : "--epub");
+  if (line.arguments.size() != (options.kind == Input::Source ? 1U : 0U)) return usage("build takes one source");
+  options.input = options.kind == Input::Source ? line.arguments[0] : *named;
   options.out = line.value("--out");
   if (!options.out) return usage("build needs --out DIR");
   options.picture = line.value("--picture");
   options.title = line.value("--title");
   options.author = line.value("--author");
   options.year = line.value("--year");
-  if (!options.plain && (options.title || options.author || options.year)) {
-    return usage("--title, --author and --year go with --plain; a book source has its own header");
+  if (options.kind == Input::Source && (options.title || options.author || options.year)) {
+    return usage("--title, --author and --year go with --plain or --epub; a book source has its own header");
   }
+  if (const std::optional<std::string> volumes = line.value("--volumes"); volumes && !parseVolumes(*volumes, options.volumes)) {
+    return usage("--volumes takes auto or a number of volumes from 1 to " + std::to_string(maxVolumes));
+  }
+  options.replace = line.has("--replace");
   options.check = !line.has("--no-check");
   return build(options);
 }
@@ -331,7 +392,8 @@ int generateCommand(const CommandLine& line) {
   number("--vocabulary", options.vocabulary);
   if (!fault.empty()) return usage(fault);
   options.vocabulary = std::max<std::uint32_t>(options.vocabulary, 1);
-  return generate(options, line.has("--plain"), *out);
+  if (line.has("--plain") && line.has("--epub")) return usage("generate writes --plain or --epub, not both");
+  return generate(options, line.has("--plain") ? Generated::Plain : line.has("--epub") ? Generated::Epub : Generated::Source, *out);
 }
 
 }  // namespace
@@ -341,6 +403,10 @@ int main(int argc, char** argv) {
   const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::cout << usageText;
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << txr::versionLine("txrpress");
     return 0;
   }
   if (!parsed.ok()) return usage(parsed.error);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "press/epub/epub_import.h"
 #include "press/generator/book_generator.h"
 #include "press/pipeline/book_press.h"
 
@@ -51,6 +52,23 @@ TEST(Generator, CanFillTheStreamToItsCapacity) {
   const PressResult pressed = pressBook(source, std::nullopt);
   EXPECT_FALSE(pressed.book);
   EXPECT_NE(pressed.formatError.find("stream bytes: limit 156784"), std::string::npos) << pressed.formatError;
+}
+
+TEST(Generator, ItsEpubsReadWithEveryRuleOfTheirMarkup) {
+  GeneratorOptions options;
+  options.seed = 3;
+  options.words = 12000;
+  options.chapters = 6;
+  std::vector<std::string> warnings;
+  const EpubImport epub = importEpub(generateEpub(options), {}, warnings);
+  ASSERT_EQ(epub.refusal, "");
+  ASSERT_FALSE(epub.errors) << epub.lines.placeOf(epub.errors.first().at) << ": " << epub.errors.first().message;
+  EXPECT_EQ(epub.source->chapters.size(), 6u);
+  const std::string source = epub.lines.text();
+  for (const char* rule : {"\n@chapter ", "\n^ ", "\n>> ", "\n> ", "\n---\n", "\n***\n", "\n@poem\n", "_", "{", "\\\n"}) {
+    EXPECT_NE(source.find(rule), std::string::npos) << rule;
+  }
+  EXPECT_EQ(generateEpub(options), generateEpub(options));
 }
 
 }  // namespace

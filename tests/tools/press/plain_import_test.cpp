@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct HeadingCase {
   const char* line;
@@ -36,8 +37,8 @@ struct Imported {
 
 Imported imported(const std::string& text, const PlainOverrides& overrides = {}) {
   Imported result;
-  const auto error = importPlainText(text, overrides, result.source, result.warnings);
-  EXPECT_FALSE(error) << (error ? error->message : "");
+  const SourceErrors errors = importPlainText(text, overrides, result.source, result.warnings);
+  EXPECT_FALSE(errors) << (errors ? errors.first().message : "");
   return result;
 }
 
@@ -107,13 +108,106 @@ TEST(PlainImport, WithoutHeadingsTheWholeTextIsOneChapter) {
   EXPECT_EQ(book.source.chapters[0].title, "A Title");
 }
 
+struct OpeningCase {
+  const char* what;
+  std::string text;
+  const char* title;
+  const char* author;
+  const char* year;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.what; }
+
+class Opening : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(Opening, GivesTitleAuthorAndYear) {
+  const Imported book = imported(GetParam().text);
+  EXPECT_EQ(book.source.edition.title, GetParam().title);
+  EXPECT_EQ(book.source.edition.author, GetParam().author);
+  EXPECT_EQ(book.source.edition.year, GetParam().year);
+  EXPECT_EQ(book.source.edition.notice[0],
+            std::string("You have been reading ") + GetParam().title + ", by " + GetParam().author + ".");
+}
+
+const std::string chapterOne = "CHAPTER I\n\nIt begins.\n";
+// The licence header and footer of the big collections, around the book's own text.
+const std::string licensed =
+    "The Archive eBook of Emma, by Jane Austen\n\nThis eBook is for the use of anyone anywhere.\n\n"
+    "Title: Emma\n\nAuthor: Jane Austen\n\nRelease date: August 1, 1994 [eBook #158]\n"
+    "                Most recently updated: December 14, 2021\n\nLanguage: English\n\n"
+    "*** START OF THE ARCHIVE EBOOK EMMA ***\n\nProduced by a volunteer\n\n\nEMMA\n\nBy Jane Austen\n\n\n" +
+    chapterOne + "\nEnd of the Archive eBook of Emma, by Jane Austen\n\n*** END OF THE ARCHIVE EBOOK EMMA ***\n\n"
+    "Updated editions will replace the previous one.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Plain, Opening,
+    ::testing::Values(
+        OpeningCase{"by alone, the author on the next non-empty line",
+                    "THE LANTERN\n\nby\n\nA. Writer\n\n1921\n\n" + chapterOne, "THE", "A. Writer", "1921"},
+        OpeningCase{"a by line", "Lantern\n\nBY A. WRITER.\n\n" + chapterOne, "Lantern", "A. WRITER", ""},
+        OpeningCase{"header fields and a release date", licensed, "Emma", "Jane Austen", "1994"},
+        OpeningCase{"the opening's year before the release date",
+                    "Title: Lantern\nAuthor: A. Writer\nRelease date: 2004\n\nLondon, 1921\n\n" + chapterOne, "Lantern",
+                    "A. Writer", "1921"}));
+
+// The book's stored text, the help page left out, a blank between two words as the reader puts it.
+std::string shownText(const ParsedSource& source) {
+  std::vector<ShownToken> tokens;
+  EXPECT_FALSE(storedTokensOf(source, tokens));
+  std::string text;
+  bool help = true;
+  bool afterWord = false;
+  for (const ShownToken& token : tokens) {
+    if (!help && token.word && afterWord) text += ' ';
+    if (!help) text.append(token.bytes.begin(), token.bytes.end());
+    afterWord = token.word;
+    help = help && token.boundaryAfter != BoundaryKind::HelpEnd;
+  }
+  return text;
+}
+
+TEST(PlainImport, LeavesTheLicenceHeaderAndFooterOut) {
+  const std::string text = shownText(imported(licensed).source);
+  EXPECT_THAT(text, HasSubstr("begins"));
+  for (const char* licence : {"eBook", "START", "END", "Updated", "anyone"}) EXPECT_THAT(text, Not(HasSubstr(licence)));
+}
+
+TEST(PlainImport, WithoutHeadingsTheTextStartsAfterTheOpening) {
+  const Imported book = imported("Lantern\n\nby\nA. Writer\n\nThe story starts here.\n");
+  EXPECT_EQ(book.source.edition.author, "A. Writer");
+  EXPECT_THAT(shownText(book.source), Not(HasSubstr("Writer")));
+  EXPECT_THAT(shownText(book.source), HasSubstr("story starts here"));
+}
+
+TEST(PlainImport, WarnsWhenNoAuthorOrTitleIsFound) {
+  const Imported book = imported("\n\n" + chapterOne);
+  EXPECT_THAT(book.warnings, ElementsAre(HasSubstr("no title was found"), HasSubstr("no author was found")));
+  EXPECT_EQ(book.source.edition.notice[0], "You have been reading this book.");
+}
+
+TEST(PlainImport, ReportsEveryCharacterWithoutACodeAtItsPlace) {
+  ParsedSource source;
+  std::vector<std::string> warnings;
+  const SourceErrors errors =
+      importPlainText("Title\n\nCHAPTER I\n\n9\u20AC and \u0142\u0142.\n\nNo \u20AC.\n", {}, source, warnings);
+  ASSERT_EQ(errors.list.size(), 4u);
+  const auto place = [](const SourceError& error) { return std::to_string(error.at.line) + ":" + std::to_string(error.at.column); };
+  EXPECT_EQ(describeSourceErrors(errors, place),
+            "5:2: the character U+20AC has no code in the book's character set\n"
+            "5:8: the character U+0142 has no code in the book's character set\n"
+            "5:9: the character U+0142 has no code in the book's character set\n"
+            "7:4: the character U+20AC has no code in the book's character set\n");
+  EXPECT_EQ(describeSourceErrors(errors, place, 1),
+            "5:2: the character U+20AC has no code in the book's character set\n... and 3 more\n");
+}
+
 TEST(PlainImport, RefusesACharacterWithoutACodeAtItsPlace) {
   ParsedSource source;
   std::vector<std::string> warnings;
-  const auto error = importPlainText("Title\n\nCHAPTER I\n\nA price of 9\u20AC here.\n", {}, source, warnings);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->at.line, 5u);
-  EXPECT_EQ(error->at.column, 13u);
+  const SourceErrors errors = importPlainText("Title\n\nCHAPTER I\n\nA price of 9\u20AC here.\n", {}, source, warnings);
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(errors.first().at.line, 5u);
+  EXPECT_EQ(errors.first().at.column, 13u);
 }
 
 }  // namespace

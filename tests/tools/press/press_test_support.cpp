@@ -27,13 +27,16 @@ void writeTextFile(const std::string& path, const std::string& text) {
   file << text;
 }
 
+CommandRun txrpress(const std::string& arguments) { return txr::testing::runProgram("txrpress", arguments); }
+
 std::string withHeader(const std::string& body) { return "@title Test\n@author Tester\n\n" + body; }
 
 Pressed pressSource(const std::string& source, const std::optional<PictureImage>& picture) {
   Pressed result;
   ParsedSource parsed;
-  if (auto error = parseBookSource(source, parsed)) {
-    result.error = std::to_string(error->at.line) + ":" + std::to_string(error->at.column) + ": " + error->message;
+  if (auto errors = parseBookSource(source, parsed)) {
+    result.error = std::to_string(errors.first().at.line) + ":" + std::to_string(errors.first().at.column) + ": " +
+                   errors.first().message;
     return result;
   }
   PressResult pressed = pressBook(parsed, picture);
@@ -62,6 +65,10 @@ PressedBook pressInto(const std::string& source, const std::string& folder, cons
 }
 
 std::vector<std::string> readerScreen(const std::string& folder, const std::string& script) {
+  return readerView(folder, script).text;
+}
+
+ReaderView readerView(const std::string& folder, const std::string& script) {
   const ScriptParseResult keys = parseInputScript(script);
   EXPECT_EQ(keys.error, "");
   const EditionParseResult edition = parseEdition(readTextFile(folder + "/edition.txt"));
@@ -73,7 +80,8 @@ std::vector<std::string> readerScreen(const std::string& folder, const std::stri
   auto reader = std::make_unique<Reader>(platform, *editionData, *book);
   runReader(*reader, "");
   const ScreenLines lines = displayedText(machine.video());
-  return std::vector<std::string>(lines.begin(), lines.end());
+  const ScreenLines attributes = displayedAttributes(machine.video());
+  return {std::vector<std::string>(lines.begin(), lines.end()), std::vector<std::string>(attributes.begin(), attributes.end())};
 }
 
 }  // namespace txr::press::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "press/pipeline/book_press.h"
+#include "support/program_files.h"
 #include "support/temporary_folder.h"
 
 namespace txr::press::testing {
@@ -27,8 +28,18 @@ PressedBook pressInto(const std::string& source, const std::string& folder,
 // The reader's 25 displayed rows after the keys of `script` (key-script syntax).
 std::vector<std::string> readerScreen(const std::string& folder, const std::string& script);
 
+struct ReaderView {
+  std::vector<std::string> text;
+  std::vector<std::string> attributes;  // each row's attribute bytes as hexadecimal digit pairs
+};
+ReaderView readerView(const std::string& folder, const std::string& script);
+
 // A source with the minimum header around `body`.
 std::string withHeader(const std::string& body);
+
+using CommandRun = txr::testing::ProgramRun;
+// The build's txrpress with these arguments, quoted for sh by the caller.
+CommandRun txrpress(const std::string& arguments);
 
 std::string readTextFile(const std::string& path);
 void writeTextFile(const std::string& path, const std::string& text);

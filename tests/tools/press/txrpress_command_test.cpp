@@ -2,10 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tools/press/press_test_support.h"
 
@@ -14,33 +12,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
-
-CommandRun run(const std::string& program, const std::string& arguments) {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  if (!build) return {};
-  const std::string command = std::string(build) + "/" + program + " " + arguments + " 2>&1";
-  CommandRun result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-CommandRun txrpress(const std::string& arguments) { return run("tools/press/txrpress", arguments); }
-
 TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
   TemporaryFolder folder;
   writeTextFile(folder.file("good.book"), withHeader("# One\n\nA short text. It ends."));
-  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC."));
+  writeTextFile(folder.file("bad.book"), withHeader("A price of 5 \u20AC.\n\nAnd \u0142."));
 
   const CommandRun built = txrpress("build " + folder.file("good.book") + " --out " + folder.file("out"));
   EXPECT_EQ(built.exitCode, 0) << built.output;
@@ -50,6 +26,7 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   const CommandRun refused = txrpress("build " + folder.file("bad.book") + " --out " + folder.file("out2"));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":4:14: the character U+20AC"));
+  EXPECT_THAT(refused.output, HasSubstr(folder.file("bad.book") + ":6:5: the character U+0142"));
 
   const CommandRun dumped = txrpress("dump " + folder.file("out") + " --out " + folder.file("again.book"));
   EXPECT_EQ(dumped.exitCode, 0) << dumped.output;
@@ -67,6 +44,26 @@ TEST(TxrpressCommand, BuildsDumpsAndReportsWithItsExitCodes) {
   EXPECT_EQ(txrpress("frobnicate").exitCode, 2);
   EXPECT_EQ(txrpress("--help").exitCode, 0);
   EXPECT_EQ(txrpress("stats " + folder.file("nothing-here")).exitCode, 1);
+}
+
+TEST(TxrpressCommand, SplitsAnEtextTooLongForOneBookIntoVolumes) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  const std::string novel = folder.file("novel.txt");
+  ASSERT_EQ(txrpress("generate --plain --seed 5 --words 60000 --chapters 12 --vocabulary 60000 --out " + novel).exitCode, 0);
+
+  const CommandRun refused = txrpress("build --plain " + novel + " --out " + folder.file("whole"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.output, HasSubstr("% longer than one book can hold; --volumes 2 splits it at chapter boundaries"));
+
+  const CommandRun split = txrpress("build --plain " + novel + " --volumes auto --out " + folder.file("split"));
+  EXPECT_EQ(split.exitCode, 0) << split.output;
+  EXPECT_THAT(readTextFile(folder.file("split/1/edition.txt")), HasSubstr("title \"The 1/2\""));
+  EXPECT_THAT(readTextFile(folder.file("split/2/edition.txt")), HasSubstr("notice \"Volume 2 of 2; the end.\""));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("split/2/TXR314.TCO")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("split/3")));
+
+  EXPECT_EQ(txrpress("build --plain " + novel + " --volumes 0 --out " + folder.file("none")).exitCode, 2);
 }
 
 // The press and the reader read an edition file alike: what one refuses, the other refuses
@@ -99,8 +96,8 @@ TEST(TxrpressCommand, RefusesTheEditionFilesTheReaderRefuses) {
     const CommandRun dumped = txrpress("dump " + folder.path().string());
     EXPECT_EQ(dumped.exitCode, 1) << c.fault << "\n" << dumped.output;
     EXPECT_THAT(dumped.output, HasSubstr(c.message)) << c.fault;
-    const CommandRun played = run("src/programs/txrplay", folder.path().string() + " /dev/null");
-    EXPECT_EQ(played.exitCode, 2) << c.fault << "\n" << played.output;
+    const CommandRun played = txr::testing::runProgram("txrplay", folder.path().string() + " /dev/null");
+    EXPECT_EQ(played.exitCode, 1) << c.fault << "\n" << played.output;
     EXPECT_THAT(played.output, HasSubstr(c.message)) << c.fault;
   }
 }

@@ -18,7 +18,10 @@ struct CommandRule {
   std::span<const OptionRule> options;
 };
 
-constexpr std::array<OptionRule, 7> buildOptions{{{"--plain", true},
+constexpr std::array<OptionRule, 10> buildOptions{{{"--plain", true},
+                                                  {"--epub", true},
+                                                  {"--volumes", true},
+                                                  {"--replace", false},
                                                   {"--title", true},
                                                   {"--author", true},
                                                   {"--year", true},
@@ -27,11 +30,12 @@ constexpr std::array<OptionRule, 7> buildOptions{{{"--plain", true},
                                                   {"--out", true}}};
 constexpr std::array<OptionRule, 1> dumpOptions{{{"--out", true}}};
 constexpr std::array<OptionRule, 2> statsOptions{{{"--json", false}, {"--text", false}}};
-constexpr std::array<OptionRule, 6> generateOptions{{{"--seed", true},
+constexpr std::array<OptionRule, 7> generateOptions{{{"--seed", true},
                                                      {"--words", true},
                                                      {"--chapters", true},
                                                      {"--vocabulary", true},
                                                      {"--plain", false},
+                                                     {"--epub", false},
                                                      {"--out", true}}};
 constexpr std::array<CommandRule, 5> commandRules{{{"build", buildOptions},
                                                    {"check", {}},
@@ -48,6 +52,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return result;
   if (isHelp(arguments[0]) || std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
     result.help = true;
+    return result;
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    result.version = true;
     return result;
   }
   const auto rule = std::find_if(commandRules.begin(), commandRules.end(),

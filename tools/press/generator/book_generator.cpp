@@ -2,6 +2,7 @@
 // ranks are drawn from a Zipf law through its cumulative weights. The random numbers come
 // from splitmix64, so a seed gives the same book on every platform.
 #include "press/generator/book_generator.h"
+#include "press/generator/epub_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -73,7 +74,7 @@ std::string capitalised(std::string word) {
   return word;
 }
 
-enum class Style { Source, Plain };
+enum class Style { Source, Plain, Epub };
 
 struct Writer {
   Random& random;
@@ -81,24 +82,39 @@ struct Writer {
   Style style;
   std::string out;
   std::uint32_t wordsWritten = 0;
+  std::string notes;  // the footnotes of the paragraph being written (EPUB)
+  std::uint32_t noteCount = 0;
+
+  std::string italic(const std::string& word) const { return style == Style::Epub ? "<em>" + word + "</em>" : "_" + word + "_"; }
+  const char* openQuote() const { return style == Style::Plain ? "\"" : "\u201C"; }
+  const char* closeQuote() const { return style == Style::Plain ? "\"" : "\u201D"; }
+
+  // A footnote after the sentence: braces in the source, a reference and an aside in an EPUB.
+  std::string note() {
+    const std::string text = capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random) + ".";
+    if (style == Style::Source) return " {" + text + "}";
+    const std::string id = "n" + std::to_string(++noteCount);
+    notes += "<aside epub:type=\"footnote\" id=\"" + id + "\"><p>" + text + "</p></aside>\n";
+    return "<a epub:type=\"noteref\" href=\"#" + id + "\">" + std::to_string(noteCount) + "</a>";
+  }
 
   std::string sentence() {
     const unsigned length = 4 + random.below(14);
     std::string s;
     const bool spoken = random.chance(0.15);
-    if (spoken) s += style == Style::Source ? "\u201C" : "\"";
+    if (spoken) s += openQuote();
     for (unsigned i = 0; i < length; ++i) {
       std::string word = vocabulary.draw(random);
       if (i == 0) word = capitalised(word);
       if (i > 0) s += ' ';
-      if (random.chance(0.02)) word = "_" + word + "_";
+      if (random.chance(0.02)) word = italic(word);
       if (random.chance(0.004)) {
         for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
       }
       s += word;
       ++wordsWritten;
       if (i + 1 < length && random.chance(0.08)) s += ',';
-      if (i + 1 < length && random.chance(0.012)) s += " --";
+      if (i + 1 < length && random.chance(0.012)) s += style == Style::Epub ? " \u2014" : " --";
       if (i + 1 < length && random.chance(0.01)) {
         s += '-';
         s += vocabulary.draw(random);
@@ -107,8 +123,8 @@ struct Writer {
     }
     const char* endings[] = {".", ".", ".", ".", "?", "!", "..."};
     s += endings[random.below(7)];
-    if (spoken) s += style == Style::Source ? "\u201D" : "\"";
-    if (style == Style::Source && random.chance(0.01)) s += " {" + capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random) + ".}";
+    if (spoken) s += closeQuote();
+    if (style != Style::Plain && random.chance(0.01)) s += note();
     return s;
   }
 
@@ -119,6 +135,11 @@ struct Writer {
     for (unsigned i = 0; i < sentences; ++i) text += (i ? " " : "") + sentence();
     if (style == Style::Source) {
       out += std::string(prefix) + text + "\n\n";
+      return;
+    }
+    if (style == Style::Epub) {
+      out += (prefix.empty() ? "<p>" : "<blockquote><p>") + text + (prefix.empty() ? "</p>\n" : "</p></blockquote>\n") + notes;
+      notes.clear();
       return;
     }
     std::size_t column = 0;
@@ -144,8 +165,9 @@ struct Writer {
   void poem() {
     const unsigned lines = 4 + random.below(6);
     if (style == Style::Source) out += "@poem\n";
+    if (style == Style::Epub) out += "<div class=\"poem\"><div class=\"stanza\">\n";
     for (unsigned i = 0; i < lines; ++i) {
-      std::string line = style == Style::Plain ? "    " : "";
+      std::string line = style == Style::Plain ? "    " : style == Style::Epub ? "<span>" : "";
       if (i % 2 == 1) line += "  ";
       const unsigned words = 3 + random.below(5);
       for (unsigned w = 0; w < words; ++w) {
@@ -154,14 +176,18 @@ struct Writer {
         ++wordsWritten;
       }
       line += i + 1 == lines ? "." : ",";
-      out += line + "\n";
-      if (i == 3 && lines > 5) out += "\n";
+      out += line + (style == Style::Epub ? "</span><br/>\n" : "\n");
+      if (i == 3 && lines > 5) out += style == Style::Epub ? "</div><div class=\"stanza\">\n" : "\n";
     }
-    out += style == Style::Source ? "@end\n\n" : "\n";
+    out += style == Style::Source ? "@end\n\n" : style == Style::Epub ? "</div></div>\n" : "\n";
   }
 
-  // Every other formatting code, once in a while, in the source.
+  // Every other formatting code, once in a while, in the source or the EPUB.
   void ornament(std::uint32_t n) {
+    if (style == Style::Epub) {
+      epubOrnament(n);
+      return;
+    }
     switch (n % 7) {
       case 0: out += "^ " + capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random) + "\n\n"; break;
       case 1: out += ">> " + capitalised(vocabulary.draw(random)) + ", " + capitalised(vocabulary.draw(random)) + "\n\n"; break;
@@ -170,6 +196,20 @@ struct Writer {
       case 4: paragraph("> "); break;
       case 5: out += capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random) + ",\\\n\\t" + vocabulary.draw(random) + ".\n\n"; break;
       default: out += "^ " + vocabulary.draw(random) + " " + capitalised(vocabulary.draw(random)) + "\n\n"; break;
+    }
+    wordsWritten += 2;
+  }
+
+  void epubOrnament(std::uint32_t n) {
+    const auto centred = [&](const std::string& text) { out += "<p class=\"centred\">" + text + "</p>\n"; };
+    switch (n % 7) {
+      case 0: centred(capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random)); break;
+      case 1: out += "<p class=\"signature\">" + capitalised(vocabulary.draw(random)) + ", " + capitalised(vocabulary.draw(random)) + "</p>\n"; break;
+      case 2: centred("* * *"); break;
+      case 3: out += "<hr/>\n"; break;
+      case 4: paragraph("> "); break;
+      case 5: out += "<p>" + capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random) + ",<br/>" + vocabulary.draw(random) + ".</p>\n"; break;
+      default: centred(vocabulary.draw(random) + " " + capitalised(vocabulary.draw(random))); break;
     }
     wordsWritten += 2;
   }
@@ -183,16 +223,22 @@ std::string roman(std::uint32_t n) {
   return out + romanTens[n / 10 % 10] + romanNumerals[n % 10];
 }
 
-std::string generate(const GeneratorOptions& options, Style style) {
+struct GeneratedText {
+  std::string opening;                // the header, or the etext's opening lines
+  std::vector<GeneratedChapter> chapters;
+};
+
+GeneratedText generate(const GeneratorOptions& options, Style style) {
   Random random(options.seed);
   const Vocabulary vocabulary(random, options);
-  Writer writer{random, vocabulary, style, {}, 0};
+  Writer writer{random, vocabulary, style, {}, 0, {}, 0};
+  GeneratedText text;
   if (style == Style::Source) {
-    writer.out += "@title Generated\n@author The Generator\n@year 1995\n";
-    writer.out += "@notice A synthetic book, seed " + std::to_string(options.seed) + ".\n@notice\n@notice Goodbye.\n\n";
-  } else {
-    writer.out += "The Generated Book of Seed " + std::to_string(options.seed) + "\n\nby The Synthetic Author\n\n";
-    writer.out += "Printed in 1995\n\n\n";
+    text.opening = "@title Generated\n@author The Generator\n@year 1995\n@notice A synthetic book, seed " +
+                   std::to_string(options.seed) + ".\n@notice\n@notice Goodbye.\n\n";
+  } else if (style == Style::Plain) {
+    text.opening = "The Generated Book of Seed " + std::to_string(options.seed) +
+                   "\n\nby The Synthetic Author\n\nPrinted in 1995\n\n\n";
   }
   const std::uint32_t chapters = std::max<std::uint32_t>(1, options.chapters);
   const std::uint32_t perChapter = std::max<std::uint32_t>(1, options.words / chapters);
@@ -200,28 +246,42 @@ std::string generate(const GeneratorOptions& options, Style style) {
   for (std::uint32_t c = 1; c <= chapters; ++c) {
     const std::string title = capitalised(vocabulary.draw(random)) + " " + vocabulary.draw(random);
     if (style == Style::Source) {
-      writer.out += "# " + title.substr(0, 29) + "\n\n";
+      writer.out = "# " + title.substr(0, 29) + "\n\n";
+    } else if (style == Style::Plain) {
+      writer.out = "\nCHAPTER " + roman(c) + "\n\n" + capitalised(title) + "\n\n";
     } else {
-      writer.out += "\nCHAPTER " + roman(c) + "\n\n" + capitalised(title) + "\n\n";
+      writer.out = "<h1>Chapter " + roman(c) + "</h1>\n<h2>" + capitalised(title) + "</h2>\n";
     }
     const std::uint32_t target = writer.wordsWritten + perChapter;
     while (writer.wordsWritten < target) {
       const std::uint32_t roll = random.below(100);
       if (roll < 3) {
         writer.poem();
-      } else if (roll < 6 && style == Style::Source) {
+      } else if (roll < 6 && style != Style::Plain) {
         writer.ornament(ornaments++);
       } else {
         writer.paragraph();
       }
     }
+    text.chapters.push_back({capitalised(title), std::move(writer.out)});
   }
-  return writer.out;
+  return text;
+}
+
+std::string joined(const GeneratedText& text) {
+  std::string out = text.opening;
+  for (const GeneratedChapter& chapter : text.chapters) out += chapter.text;
+  return out;
 }
 
 }  // namespace
 
-std::string generateBookSource(const GeneratorOptions& options) { return generate(options, Style::Source); }
-std::string generatePlainText(const GeneratorOptions& options) { return generate(options, Style::Plain); }
+std::string generateBookSource(const GeneratorOptions& options) { return joined(generate(options, Style::Source)); }
+std::string generatePlainText(const GeneratorOptions& options) { return joined(generate(options, Style::Plain)); }
+
+std::vector<std::uint8_t> generateEpub(const GeneratorOptions& options) {
+  return writeEpub({"The Generated Book of Seed " + std::to_string(options.seed), "The Synthetic Author", "1995",
+                    generate(options, Style::Epub).chapters});
+}
 
 }  // namespace txr::press

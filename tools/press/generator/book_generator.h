@@ -1,10 +1,11 @@
 // Synthetic books for tests and benchmarks, the same for the same seed: a Zipf-distributed
 // vocabulary of made-up words in sentences, paragraphs and chapters, with every formatting
-// code, notes and poems, written either as a book source or as a plain etext.
+// code, notes and poems, written as a book source, as a plain etext or as an EPUB.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace txr::press {
 
@@ -18,5 +19,7 @@ struct GeneratorOptions {
 
 std::string generateBookSource(const GeneratorOptions& options);
 std::string generatePlainText(const GeneratorOptions& options);
+// An EPUB 3: a document per chapter, a navigation document, a stylesheet for its alignments.
+std::vector<std::uint8_t> generateEpub(const GeneratorOptions& options);
 
 }  // namespace txr::press

@@ -1,14 +1,13 @@
-// Greys are scaled from the file's range to 0..15 with rounding; colour PNGs are read as
-// their luminance.
+// Greys are scaled from the file's range to 0..15 with rounding; colour PNGs and JPEGs are
+// read as their luminance.
 #include "press/picture/picture_file.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
 
-#include <png.h>
-
 #include "book/title_picture.h"
+#include "press/picture/grey_image.h"
 
 namespace txr::press {
 namespace {
@@ -44,31 +43,17 @@ struct PgmScanner {
   }
 };
 
-bool isPng(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
-}
-
-std::optional<PictureImage> readPng(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    error = std::string("not a readable PNG: ") + image.message;
-    return std::nullopt;
-  }
-  if (std::string fault = pictureSizeFault(image.width, image.height); !fault.empty()) {
-    png_image_free(&image);
+// A PNG or JPEG: decoded to greys, then held to the picture's limits.
+std::optional<PictureImage> readImage(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  const std::optional<GreyImage> grey = decodeGreyImage(bytes, maxDecodedPixels, error);
+  if (!grey) return std::nullopt;
+  if (std::string fault = pictureSizeFault(grey->width, grey->height); !fault.empty()) {
     error = fault;
     return std::nullopt;
   }
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) {
-    error = std::string("not a readable PNG: ") + image.message;
-    return std::nullopt;
-  }
-  PictureImage picture{static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(image.height), {}};
-  picture.pixels.reserve(grey.size());
-  for (std::uint8_t value : grey) picture.pixels.push_back(reduceGrey(value, 255));
+  PictureImage picture{static_cast<std::uint16_t>(grey->width), static_cast<std::uint16_t>(grey->height), {}};
+  picture.pixels.reserve(grey->pixels.size());
+  for (std::uint8_t value : grey->pixels) picture.pixels.push_back(reduceGrey(value, 255));
   return picture;
 }
 
@@ -87,7 +72,7 @@ std::string pictureSizeFault(unsigned width, unsigned height) {
 
 std::optional<PictureImage> readPgm(const std::vector<std::uint8_t>& bytes, std::string& error) {
   if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '2')) {
-    error = "not a PGM or PNG picture";
+    error = "not a PNG, JPEG or PGM picture";
     return std::nullopt;
   }
   const bool plain = bytes[1] == '2';
@@ -145,7 +130,7 @@ std::optional<PictureImage> readPicture(const std::string& path, std::string& er
 }
 
 std::optional<PictureImage> readPictureBytes(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  return isPng(bytes) ? readPng(bytes, error) : readPgm(bytes, error);
+  return isPngImage(bytes) || isJpegImage(bytes) ? readImage(bytes, error) : readPgm(bytes, error);
 }
 
 std::vector<std::uint8_t> writePgm(const PictureImage& image) {

@@ -1,5 +1,5 @@
-// Title pictures from image files: PNG (through libpng) and PGM (binary or plain), reduced to
-// the 16 greys the picture format shows; and PGM output for dump.
+// Title pictures from image files: PNG, JPEG and PGM (binary or plain), reduced to the 16
+// greys the picture format shows; and PGM output for dump.
 #pragma once
 
 #include <optional>
@@ -15,7 +15,7 @@ inline constexpr unsigned maxPictureHeight = 479;
 
 // Nothing, with `error` set, when the file cannot be read or the picture cannot be shown.
 std::optional<PictureImage> readPicture(const std::string& path, std::string& error);
-// The same for a file's bytes, PNG or PGM by its signature.
+// The same for a file's bytes, PNG, JPEG or PGM by its signature.
 std::optional<PictureImage> readPictureBytes(const std::vector<std::uint8_t>& bytes, std::string& error);
 std::optional<PictureImage> readPgm(const std::vector<std::uint8_t>& bytes, std::string& error);
 std::vector<std::uint8_t> writePgm(const PictureImage& image);

@@ -60,25 +60,27 @@ BookContent bookContentOf(const PressedBook& book, const std::optional<PictureIm
   return content;
 }
 
+std::optional<SourceError> arrangeBook(const ParsedSource& source, PressedBook& book) {
+  if (auto error = storedTokensOf(source, book.tokens)) return error;
+  if (auto error = planCheckpoints(book.tokens, source.chapters, book.plan)) return error;
+  book.classed = assignClasses(book.tokens);
+  book.edition = editionOf(source.edition, book.plan);
+  return std::nullopt;
+}
+
 PressResult pressBook(const ParsedSource& source, const std::optional<PictureImage>& picture) {
   PressResult result;
   PressedBook book;
-  if (auto error = storedTokensOf(source, book.tokens)) {
+  if (auto error = arrangeBook(source, book)) {
     result.sourceError = error;
     return result;
   }
-  if (auto error = planCheckpoints(book.tokens, source.chapters, book.plan)) {
-    result.sourceError = error;
-    return result;
-  }
-  book.classed = assignClasses(book.tokens);
   EncodeResult encoded = encodeBook(bookContentOf(book, picture));
   if (!encoded.book) {
     result.formatError = encoded.error;
     return result;
   }
   book.files = std::move(*encoded.book);
-  book.edition = editionOf(source.edition, book.plan);
   result.book = std::move(book);
   return result;
 }

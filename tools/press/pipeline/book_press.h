@@ -30,6 +30,9 @@ struct PressResult {
 
 PressResult pressBook(const ParsedSource& source, const std::optional<PictureImage>& picture);
 
+// The press up to the encoders: tokens, checkpoints, classes and the edition, without the files.
+std::optional<SourceError> arrangeBook(const ParsedSource& source, PressedBook& book);
+
 // What the encoders get for a book whose tokens, checkpoints and classes are chosen.
 BookContent bookContentOf(const PressedBook& book, const std::optional<PictureImage>& picture);
 

@@ -9,6 +9,8 @@
 
 #include "layout/formatting_codes.h"
 #include "platform/character_set.h"
+#include "press/source/ascii_text.h"
+#include "press/plain/etext_opening.h"
 #include "press/source/body_builder.h"
 #include "press/source/help_page.h"
 #include "press/source/inline_text.h"
@@ -16,25 +18,13 @@
 namespace txr::press {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  return text;
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool isNumberWord(std::string_view word) {
   static const std::array<std::string_view, 40> words = {
       "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN", "ELEVEN", "TWELVE",
       "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY", "THIRTY",
       "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH", "SEVENTH", "EIGHTH", "NINTH", "TENTH", "ELEVENTH",
       "TWELFTH", "LAST", "FORTY", "FIFTY", "THE", "TWENTIETH", "THIRTIETH", "FINAL"};
-  std::string key = upper(word);
+  std::string key = upperAscii(word);
   while (!key.empty() && (key.back() == '.' || key.back() == ':')) key.pop_back();
   if (key.empty()) return false;
   if (std::all_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) return true;
@@ -48,26 +38,26 @@ bool isNumberWord(std::string_view word) {
 
 // The heading word and its number, and whatever title follows on the same line.
 bool splitHeading(std::string_view line, std::string& rest) {
-  line = trim(line);
+  line = trimBlanks(line);
   const std::size_t space = line.find(' ');
   if (space == std::string_view::npos) return false;
-  const std::string keyword = upper(line.substr(0, space));
+  const std::string keyword = upperAscii(line.substr(0, space));
   if (keyword != "CHAPTER" && keyword != "BOOK" && keyword != "PART") return false;
-  std::string_view after = trim(line.substr(space));
+  std::string_view after = trimBlanks(line.substr(space));
   std::size_t end = after.find_first_of(" .:");
   std::string_view number = after.substr(0, end);
   if (!isNumberWord(number)) return false;
-  if (upper(number) == "THE") {
+  if (upperAscii(number) == "THE") {
     // "CHAPTER THE FIRST": the ordinal follows.
-    const std::string_view ordinal = trim(after.substr(end == std::string_view::npos ? after.size() : end));
+    const std::string_view ordinal = trimBlanks(after.substr(end == std::string_view::npos ? after.size() : end));
     const std::size_t ordinalEnd = ordinal.find_first_of(" .:");
-    if (!isNumberWord(ordinal.substr(0, ordinalEnd)) || upper(ordinal.substr(0, ordinalEnd)) == "THE") return false;
+    if (!isNumberWord(ordinal.substr(0, ordinalEnd)) || upperAscii(ordinal.substr(0, ordinalEnd)) == "THE") return false;
     after = ordinal;
     end = ordinalEnd;
   }
-  rest = std::string(trim(end == std::string_view::npos ? std::string_view{} : after.substr(end)));
+  rest = std::string(trimBlanks(end == std::string_view::npos ? std::string_view{} : after.substr(end)));
   while (!rest.empty() && std::string_view(".:-").find(rest.front()) != std::string_view::npos) {
-    rest = std::string(trim(std::string_view(rest).substr(1)));
+    rest = std::string(trimBlanks(std::string_view(rest).substr(1)));
   }
   return rest.size() <= 80;
 }
@@ -107,7 +97,7 @@ std::size_t indentOf(std::string_view line) {
 
 // A short line that ends no sentence and is no heading itself.
 bool looksLikeTitle(std::string_view line) {
-  line = trim(line);
+  line = trimBlanks(line);
   if (line.empty() || line.size() > 60 || isChapterHeadingLine(line)) return false;
   return std::string_view(".?!,;\"").find(line.back()) == std::string_view::npos;
 }
@@ -117,39 +107,15 @@ struct Lines {
   std::vector<std::uint32_t> number;
 };
 
+
 }  // namespace
 
 bool isChapterHeading(std::string_view line) { return isChapterHeadingLine(line); }
 
-std::string shortenAtWord(std::string_view text, unsigned width) {
-  text = trim(text);
-  if (textWidth(text).value_or(width + 1) <= width) return std::string(text);
-  std::string out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string candidate = out.empty() ? std::string(text.substr(start, end - start))
-                                              : out + " " + std::string(text.substr(start, end - start));
-    if (textWidth(candidate).value_or(width + 1) > width) break;
-    out = candidate;
-    start = end + 1;
-  }
-  if (out.empty()) {
-    // One long word: cut it at the width.
-    for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {
-      const std::size_t from = offset;
-      const std::optional<char32_t> decoded = decodeUtf8(text, offset);
-      if (!decoded) break;
-      out += std::string(text.substr(from, offset - from));
-    }
-  }
-  return out;
-}
+namespace {
 
-std::optional<SourceError> importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
-                                           std::vector<std::string>& warnings) {
-  out = ParsedSource{};
+std::optional<SourceError> importLines(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
+                                       std::vector<std::string>& warnings, InlineState& state) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Lines lines;
   for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
@@ -161,14 +127,16 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
     lines.number.push_back(static_cast<std::uint32_t>(number));
     start = end + 1;
   }
-  const std::size_t count = lines.text.size();
-  const auto blank = [&](std::size_t i) { return i >= count || trim(lines.text[i]).empty(); };
+  // The licence header and footer are left out: the text lies between them.
+  const EtextFrame frame = findEtextFrame(lines.text);
+  const std::size_t count = frame.textEnd;
+  const auto blank = [&](std::size_t i) { return i >= count || trimBlanks(lines.text[i]).empty(); };
   // Headings: alone between blank lines, optionally with a title line after them.
   std::vector<bool> heading(count, false);
   std::vector<std::size_t> titleLine(count, 0);  // the line of a heading's title, 0 for none
   std::size_t firstHeading = count;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!(i == 0 || blank(i - 1)) || !isChapterHeading(lines.text[i])) continue;
+  for (std::size_t i = frame.textBegin; i < count; ++i) {
+    if (!(i == frame.textBegin || blank(i - 1)) || !isChapterHeading(lines.text[i])) continue;
     const bool titled = !blank(i + 1) && blank(i + 2) && looksLikeTitle(lines.text[i + 1]);
     if (!blank(i + 1) && !titled) continue;
     heading[i] = true;
@@ -177,55 +145,17 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
     if (titled) titleLine[i] = i + 1;
     firstHeading = std::min(firstHeading, i);
   }
-  // Title, author and year from the opening lines.
-  std::string title, author, year;
-  const std::size_t openingEnd = std::min<std::size_t>(firstHeading, 40);
-  for (std::size_t i = 0; i < openingEnd; ++i) {
-    const std::string_view line = trim(lines.text[i]);
-    if (line.empty()) continue;
-    const std::string head = upper(line.substr(0, 7));
-    if (head.starts_with("TITLE:")) {
-      title = std::string(trim(line.substr(6)));
-    } else if (head.starts_with("AUTHOR:")) {
-      author = std::string(trim(line.substr(7)));
-    } else if (head.starts_with("BY ") && author.empty()) {
-      author = std::string(trim(line.substr(3)));
-    } else if (title.empty()) {
-      title = std::string(line);
-    }
-    for (std::size_t p = 0; year.empty() && p + 4 <= line.size(); ++p) {
-      const std::string_view digits = line.substr(p, 4);
-      const bool alone = (p == 0 || !std::isdigit(static_cast<unsigned char>(line[p - 1]))) &&
-                         (p + 4 == line.size() || !std::isdigit(static_cast<unsigned char>(line[p + 4])));
-      if (alone && std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-          (digits[0] == '1' || digits[0] == '2')) {
-        year = std::string(digits);
-      }
-    }
-  }
-  if (overrides.title) title = *overrides.title;
-  if (overrides.author) author = *overrides.author;
-  if (overrides.year) year = *overrides.year;
-  const auto fitted = [&](const std::string& value, unsigned width, const char* what) {
-    std::string shortened = shortenAtWord(value, width);
-    if (shortened != trim(value)) warnings.push_back(std::string("the ") + what + " \"" + value + "\" is shortened to \"" + shortened + "\"");
-    return shortened;
-  };
-  out.edition.title = fitted(title, titleWidth, "title");
-  out.edition.author = fitted(author, authorWidth, "author");
-  out.edition.year = fitted(year, yearWidth, "year");
-  out.edition.notice = {shortenAtWord("You have been reading " + out.edition.title + ", by " + out.edition.author + ".", noticeWidths[0]),
-                        "Pressed from a plain text by txrpress.", "Come back soon."};
+  EtextOpening opening = readEtextOpening(lines.text, frame, firstHeading);
+  if (overrides.title) opening.title = *overrides.title;
+  if (overrides.author) opening.author = *overrides.author;
+  if (overrides.year) opening.year = *overrides.year;
+  if (opening.title.empty()) warnings.push_back("no title was found in the opening lines; --title gives one");
+  if (opening.author.empty()) warnings.push_back("no author was found in the opening lines; --author gives one");
+  out.edition = importedEdition(opening.title, opening.author, opening.year, "a plain text", warnings);
 
   BodyBuilder body(out.edition.title);
-  InlineState state;
-  std::size_t i = firstHeading < count ? firstHeading : std::min<std::size_t>(openingEnd, count);
-  if (firstHeading == count) {
-    // No headings: the body starts after the opening title and author lines.
-    i = 0;
-    while (i < count && blank(i)) ++i;
-    while (i < count && !blank(i)) ++i;
-  }
+  // Without headings the body starts after the opening's title and author lines.
+  std::size_t i = firstHeading < count ? firstHeading : opening.afterOpening;
   const auto inlineOf = [&](std::string_view line, std::uint32_t number, SpaceRule rule, DisplayStream& items) {
     const std::string markup = toInlineMarkup(line);
     return parseInlineText(markup, {number, 1}, rule, state, items);
@@ -242,10 +172,10 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
       splitHeading(lines.text[i], rest);
       std::string subtitle;
       const std::size_t subtitleLine = titleLine[i];
-      if (subtitleLine) subtitle = std::string(trim(lines.text[subtitleLine]));
-      const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trim(lines.text[i])) : rest);
+      if (subtitleLine) subtitle = std::string(trimBlanks(lines.text[subtitleLine]));
+      const std::string indexText = !subtitle.empty() ? subtitle : (rest.empty() ? std::string(trimBlanks(lines.text[i])) : rest);
       std::string indexTitle = shortenAtWord(indexText, chapterTitleLength);
-      if (!textWidth(indexTitle)) indexTitle = std::string(trim(lines.text[i]).substr(0, chapterTitleLength));
+      if (!textWidth(indexTitle)) indexTitle = std::string(trimBlanks(lines.text[i]).substr(0, chapterTitleLength));
       if (state.italics) {
         DisplayStream close{codeItem(codes::Italics, at)};
         body.paragraph(close, false, at);
@@ -253,7 +183,7 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
       }
       if (auto error = body.chapter(textWidth(indexTitle) ? std::optional<std::string>(indexTitle) : std::nullopt, at)) return error;
       DisplayStream items;
-      if (auto error = inlineOf(trim(lines.text[i]), lines.number[i], SpaceRule::Flow, items)) return error;
+      if (auto error = inlineOf(trimBlanks(lines.text[i]), lines.number[i], SpaceRule::Flow, items)) return error;
       body.line(LineKind::Centred, items, at);
       if (subtitleLine) {
         if (subtitleLine == i + 2) body.blankLine();
@@ -300,10 +230,22 @@ std::optional<SourceError> importPlainText(std::string_view text, const PlainOve
   body.finish();
   std::vector<HelpRowSource> rows;
   for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
-  if (auto error = buildHelpPage(rows, {}, out.stream)) return error;
+  if (auto error = buildHelpPage(rows, {}, out.stream, state.unshown)) return error;
   out.stream.insert(out.stream.end(), body.stream().begin(), body.stream().end());
   out.chapters = std::move(body.chapters());
   return std::nullopt;
+}
+
+}  // namespace
+
+SourceErrors importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
+                             std::vector<std::string>& warnings) {
+  out = ParsedSource{};
+  InlineState state;
+  const std::optional<SourceError> error = importLines(text, overrides, out, warnings, state);
+  SourceErrors errors{std::move(state.unshown)};
+  if (error) errors.list.push_back(*error);
+  return errors;
 }
 
 }  // namespace txr::press

@@ -1,5 +1,5 @@
-// Reads a plain etext of the usual public-domain kind into a book: title and author from its
-// opening lines, chapter headings, paragraphs at blank lines, _italics_, "--" dashes, straight
+// Reads a plain etext of the usual public-domain kind into a book: title, author and year from
+// its header fields and opening lines, the text between the licence header and footer, chapter headings, paragraphs at blank lines, _italics_, "--" dashes, straight
 // double quotes made into opening and closing ones, indented verse as poems, and the default
 // help page.
 #pragma once
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "press/source/book_source.h"
+#include "press/source/imported_edition.h"
 
 namespace txr::press {
 
@@ -22,10 +23,8 @@ struct PlainOverrides {
 // True for a line such as "CHAPTER I", "Chapter 12. The Storm", "CHAPTER THE FIRST", "BOOK ONE".
 bool isChapterHeading(std::string_view line);
 
-// A text shortened at a word boundary to at most `width` characters.
-std::string shortenAtWord(std::string_view text, unsigned width);
-
-std::optional<SourceError> importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
-                                           std::vector<std::string>& warnings);
+// Warns of a title or author it cannot find, and of one it shortens.
+SourceErrors importPlainText(std::string_view text, const PlainOverrides& overrides, ParsedSource& out,
+                             std::vector<std::string>& warnings);
 
 }  // namespace txr::press

@@ -38,7 +38,7 @@ std::string plainTextOf(const DisplayStream& items) {
 class SourceReader {
  public:
   SourceReader(std::string_view text, ParsedSource& out) : text_(text), out_(out) {}
-  std::optional<SourceError> read();
+  SourceErrors read();
 
  private:
   struct Line {
@@ -50,6 +50,7 @@ class SourceReader {
   std::optional<SourceError> flushParagraph();
   std::optional<SourceError> inlineLine(std::string_view text, SourcePosition at, SpaceRule rule, DisplayStream& items);
   std::optional<SourceError> chapter(std::optional<std::string> title, SourcePosition at);
+  std::optional<SourceError> readLines();
 
   std::string_view text_;
   ParsedSource& out_;
@@ -236,7 +237,14 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
   return std::nullopt;
 }
 
-std::optional<SourceError> SourceReader::read() {
+SourceErrors SourceReader::read() {
+  const std::optional<SourceError> error = readLines();
+  SourceErrors errors{std::move(inline_.unshown)};
+  if (error) errors.list.push_back(*error);
+  return errors;
+}
+
+std::optional<SourceError> SourceReader::readLines() {
   std::vector<Line> lines;
   for (std::size_t start = 0, number = 1; start <= text_.size(); ++number) {
     std::size_t end = text_.find('\n', start);
@@ -266,7 +274,7 @@ std::optional<SourceError> SourceReader::read() {
   if (block_ == Block::Body && rows.empty() && !(helpSeen_ && helpEnd_.line != 0)) {
     for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
   }
-  if (auto error = buildHelpPage(rows, helpEnd_, out_.stream)) return error;
+  if (auto error = buildHelpPage(rows, helpEnd_, out_.stream, inline_.unshown)) return error;
   out_.stream.insert(out_.stream.end(), body_->stream().begin(), body_->stream().end());
   out_.chapters = std::move(body_->chapters());
   return std::nullopt;
@@ -285,7 +293,7 @@ std::optional<unsigned> textWidth(std::string_view text) {
   return width;
 }
 
-std::optional<SourceError> parseBookSource(std::string_view text, ParsedSource& out) {
+SourceErrors parseBookSource(std::string_view text, ParsedSource& out) {
   out = ParsedSource{};
   SourceReader reader(text, out);
   return reader.read();

@@ -8,6 +8,7 @@
 
 #include "press/source/chapter_list.h"
 #include "press/source/display_stream.h"
+#include "press/source/source_errors.h"
 #include "startup/edition_file.h"
 
 namespace txr::press {
@@ -19,7 +20,7 @@ struct ParsedSource {
   ChapterList chapters;                // the first starts where the help page ends
 };
 
-std::optional<SourceError> parseBookSource(std::string_view text, ParsedSource& out);
+SourceErrors parseBookSource(std::string_view text, ParsedSource& out);
 
 // Characters of a UTF-8 text, or nothing when it is malformed or has a character without a code.
 std::optional<unsigned> textWidth(std::string_view text);

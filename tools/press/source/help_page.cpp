@@ -48,7 +48,7 @@ const std::vector<std::string_view> defaultRows = {
 const std::vector<std::string_view>& defaultHelpRows() { return defaultRows; }
 
 std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows, SourcePosition blockEnd,
-                                         DisplayStream& out) {
+                                         DisplayStream& out, std::vector<SourceError>& unshown) {
   if (rows.size() > helpRows) {
     return SourceError{rows[helpRows].at, "the help page has " + std::to_string(rows.size()) +
                                               " rows; one screen holds " + std::to_string(helpRows)};
@@ -78,9 +78,10 @@ std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows,
       if (last) return SourceError{row.at, "the last help row cannot be centred or right-aligned"};
     }
     DisplayStream items;
-    if (auto error = parseInlineText(text, textAt, alignment ? SpaceRule::Flow : SpaceRule::Keep, state, items)) {
-      return error;
-    }
+    const auto error = parseInlineText(text, textAt, alignment ? SpaceRule::Flow : SpaceRule::Keep, state, items);
+    unshown.insert(unshown.end(), state.unshown.begin(), state.unshown.end());
+    state.unshown.clear();
+    if (error) return error;
     if (state.note) return SourceError{row.at, "the help page cannot hold notes"};
     unsigned width = 0;
     for (const DisplayItem& item : items) {

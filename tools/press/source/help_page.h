@@ -26,8 +26,9 @@ struct HelpRowSource {
 const std::vector<std::string_view>& defaultHelpRows();
 
 // Lays the rows out as the stream's start, up to and including the help-end boundary.
-// Refuses a row wider than the screen, more than 25 rows, or text under the version.
+// Refuses a row wider than the screen, more than 25 rows, or text under the version; adds the
+// characters without a code to `unshown`.
 std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows, SourcePosition blockEnd,
-                                         DisplayStream& out);
+                                         DisplayStream& out, std::vector<SourceError>& unshown);
 
 }  // namespace txr::press

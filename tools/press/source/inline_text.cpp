@@ -131,7 +131,10 @@ std::optional<SourceError> parseInlineText(std::string_view text, SourcePosition
     }
     std::string whyNot;
     const std::optional<std::uint8_t> code = textCodeOf(c, whyNot);
-    if (!code) return SourceError{here, whyNot};
+    if (!code) {
+      state.unshown.push_back({here, whyNot});
+      continue;
+    }
     out.push_back(characterItem(*code, here));
   }
   return std::nullopt;

@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the EPUB reader and presses whatever it accepts: bytes that start
+// as a ZIP container are the whole EPUB; any others are the one content document of a small
+// EPUB made around them, so that the markup path is reached without a container to guess.
+// Refusals are fine, crashes and sanitizer reports are not.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "press/pipeline/book_press.h"
+#include "press/epub/epub_import.h"
+#include "press/epub/zip_writer.h"
+
+namespace {
+
+std::vector<std::uint8_t> epubAround(const std::string& document) {
+  const std::string container =
+      "<?xml version=\"1.0\"?><container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
+      "<rootfile full-path=\"package.opf\" media-type=\"application/oebps-package+xml\"/></rootfiles></container>";
+  const std::string package =
+      "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\">"
+      "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Fuzz</dc:title><dc:creator>F</dc:creator></metadata>"
+      "<manifest><item id=\"c\" href=\"c.xhtml\" media-type=\"application/xhtml+xml\"/>"
+      "<item id=\"s\" href=\"s.css\" media-type=\"text/css\"/></manifest><spine><itemref idref=\"c\"/></spine></package>";
+  return txr::press::zipArchive({{"mimetype", "application/epub+zip", true},
+                                 {"META-INF/container.xml", container},
+                                 {"package.opf", package},
+                                 {"c.xhtml", document},
+                                 {"s.css", document}});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (size < 2 || data[0] != 'P' || data[1] != 'K') bytes = epubAround(std::string(data, data + size));
+  for (const bool replace : {false, true}) {
+    std::vector<std::string> warnings;
+    const txr::press::EpubImport epub = txr::press::importEpub(bytes, {{}, replace}, warnings);
+    if (epub.source) txr::press::pressBook(*epub.source, epub.cover);
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The content documents of an EPUB, parsed once and kept, with the elements of each by id:
+// a note's reference and its text may stand in different documents.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "press/epub/epub_container.h"
+#include "press/epub/xml_document.h"
+
+namespace txr::press {
+
+class ContentDocuments {
+ public:
+  explicit ContentDocuments(EpubContainer& container) : container_(container) {}
+
+  // The document's root element, read at the first call; null for one that cannot be read
+  // (with a warning).
+  xmlNode* root(const std::string& path, std::vector<std::string>& warnings);
+  // The element with this id in the document, if it was read and has one.
+  xmlNode* elementById(const std::string& path, const std::string& id, std::vector<std::string>& warnings);
+
+ private:
+  struct Document {
+    XmlDocument xml;
+    std::map<std::string, xmlNode*> ids;
+  };
+  Document* load(const std::string& path, std::vector<std::string>& warnings);
+
+  EpubContainer& container_;
+  std::map<std::string, Document> documents_;
+};
+
+}  // namespace txr::press
