@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pty_program.h"
@@ -92,14 +91,9 @@ int linesScrolled(const PtyProgram& program, int topBefore) {
   return *top - topBefore;
 }
 
-void readFor(PtyProgram& program, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  while (Clock::now() < end) {
-    if (!program.read(end - Clock::now())) break;
-  }
+Clock::duration duration(double seconds) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
-
-double cpuNow(const PtyProgram& program) { return program.cpuMilliseconds().value_or(0); }
 
 Measures runReader(const std::filesystem::path& reader, const std::filesystem::path& book, double seconds) {
   Measures measures;
@@ -108,23 +102,19 @@ Measures runReader(const std::filesystem::path& reader, const std::filesystem::p
   program.settle();
   program.press("a");
   const int firstTop = linesScrolled(program, 0);
-  const double before = cpuNow(program);
   program.type(" ");
-  readFor(program, seconds);
-  measures.cpuMs = cpuNow(program) - before;
+  measures.cpuMs = program.cpuMillisecondsOver(duration(seconds));
   measures.corePercent = measures.cpuMs / (seconds * 10);
   measures.rows = linesScrolled(program, firstTop);
   measures.microsPerRow = measures.rows > 0 ? measures.cpuMs * 1000 / measures.rows : 0;
   // Four times faster, one key a frame at the most: keys typed ahead are dropped.
   for (int faster = 0; faster < 4; ++faster) {
     program.type("+");
-    readFor(program, 0.2);
+    program.readFor(200ms);
   }
   const int fastTop = linesScrolled(program, 0);
-  const double fastBefore = cpuNow(program);
   const std::size_t bytesBefore = program.output().size();
-  readFor(program, fastSeconds);
-  const double fastCpu = cpuNow(program) - fastBefore;
+  const double fastCpu = program.cpuMillisecondsOver(duration(fastSeconds));
   const auto fastBytes = static_cast<double>(program.output().size() - bytesBefore);
   measures.fastRows = linesScrolled(program, fastTop);
   if (measures.fastRows > 0) {
@@ -137,7 +127,7 @@ Measures runReader(const std::filesystem::path& reader, const std::filesystem::p
   std::size_t written = 0;
   do {
     written = program.output().size();
-    readFor(program, 0.3);
+    program.readFor(300ms);
   } while (program.output().size() != written);
   program.press("\x1b");
   if (!program.waitForText("Quit:", written, 10s)) fail("txr314 showed no exit menu", program);
@@ -152,9 +142,7 @@ Measures runLess(const std::filesystem::path& less, const std::filesystem::path&
                      {"TERM=xterm-256color", "LESSHISTFILE=-", "LESS="});
   if (!program.waitForText(lessPrompt, 0, 10s)) fail("less showed no prompt", program);
   program.settle();
-  const double before = cpuNow(program);
-  readFor(program, seconds);
-  measures.cpuMs = cpuNow(program) - before;
+  measures.cpuMs = program.cpuMillisecondsOver(duration(seconds));
   measures.corePercent = measures.cpuMs / (seconds * 10);
   program.press("q");
   program.finish();

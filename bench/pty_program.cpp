@@ -106,6 +106,19 @@ void PtyProgram::settle() {
   } while (output_.size() != seen);
 }
 
+void PtyProgram::readFor(Clock::duration duration) {
+  const auto end = Clock::now() + duration;
+  while (Clock::now() < end) {
+    if (!read(end - Clock::now())) return;
+  }
+}
+
+double PtyProgram::cpuMillisecondsOver(Clock::duration duration) {
+  const double before = cpuMilliseconds().value_or(0);
+  readFor(duration);
+  return cpuMilliseconds().value_or(0) - before;
+}
+
 int PtyProgram::unread() const {
   int count = 0;
   return slave_ >= 0 && ::ioctl(slave_, FIONREAD, &count) == 0 ? count : 0;

@@ -38,6 +38,10 @@ class PtyProgram {
   void type(const std::string& key);
   // Reads until the output has paused.
   void settle();
+  // Reads what the program writes for `duration`, however often it writes.
+  void readFor(Clock::duration duration);
+  // The CPU time the program uses while it is read for `duration`.
+  double cpuMillisecondsOver(Clock::duration duration);
   int unread() const;
   // The CPU time the program has used so far (the scheduler's count).
   std::optional<double> cpuMilliseconds() const;
