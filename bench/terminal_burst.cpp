@@ -38,7 +38,6 @@ struct Measures {
 // The time from the last key typed to the last output it caused.
 double typeAndWait(PtyProgram& program, const std::string& keys) {
   program.type(keys);
-  while (program.unread() > 0) program.read(1ms);
   program.settle();
   return milliseconds(program.lastOutput() - program.typed());
 }

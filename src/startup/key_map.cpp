@@ -13,6 +13,7 @@
 #include "commands/plain_characters.h"
 #include "commands/position_display.h"
 #include "commands/position_memory.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
 #include "settings/colour_editor.h"
 #include "settings/config_file.h"
@@ -44,7 +45,7 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x2E C: copy
     returnToPrevious,  // 0x0F Tab
     beepCommand,       // 0x30 B: bookmark menu
-    beepCommand,       // 0x39 Space: automatic scrolling
+    startAutoScroll,   // 0x39 Space
     showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
