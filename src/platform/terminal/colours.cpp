@@ -74,7 +74,9 @@ double labDistance(Rgb first, Rgb second) {
 
 double lightness(Rgb colour) { return labOf(colour).lightness; }
 
-// The lightness a character keeps apart from its background (as much as it had, up to this).
+// The lightness a character keeps apart from its background (as much as it had, up to this):
+// little enough that black or white stands out from every background, so a readable colour
+// is always found.
 constexpr double keptContrast = 15;
 // How much a background's choice weighs the colours its characters can then have.
 constexpr double characterWeight = 4;
