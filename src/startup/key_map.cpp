@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "commands/bookmark_menu.h"
+#include "commands/bookmark_picker.h"
 #include "commands/dispatcher.h"
 #include "commands/find_command.h"
 #include "commands/goto_menu.h"
@@ -11,6 +13,7 @@
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
 #include "commands/position_memory.h"
+#include "copy/copy_command.h"
 #include "layout/navigation_commands.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
@@ -38,16 +41,16 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x20 D: colour editor
     marginsCommand,    // 0x32 M
     saveCommand,       // 0x1F S
-    beepCommand,       // 0x2E C: copy
+    copyRangeCommand,  // 0x2E C
     returnToPrevious,  // 0x0F Tab
-    beepCommand,       // 0x30 B: bookmark menu
+    bookmarkCommand,   // 0x30 B
     beepCommand,       // 0x39 Space: automatic scrolling
     beepCommand,       // 0x11 W: position line
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
     goToCommand,       // 0x4D Right
     goToCommand,       // 0x4B Left
-    beepCommand,       // 0x2B \: bookmark picker
+    goToBookmarkCommand,  // 0x2B backslash
     goToCommand,       // 0x22 G
     chapterEnd,        // 0x4F End
     chapterStart,      // 0x47 Home

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "support/screens.h"
 
 namespace txr::testing {
