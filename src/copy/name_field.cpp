@@ -58,6 +58,8 @@ DosFileName dosFileName(const CopyFileName& name) {
   const std::string_view base = trimmed(field.substr(0, dot));
   const std::string_view extension = trimmed(field.substr(extensionStart));
   DosFileName file;
+  // An extension alone names no file.
+  if (base.empty()) return file;
   auto out = std::copy(base.begin(), base.end(), file.text.begin());
   if (!extension.empty()) {
     *out++ = '.';

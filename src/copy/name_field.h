@@ -17,7 +17,7 @@ struct Reader;
 using CopyFileName = std::array<char, copyFileNameLength>;
 
 // The name the field gives a file: each part without its padding, the dot only before an
-// extension.
+// extension; empty without a name part.
 struct DosFileName {
   std::array<char, copyFileNameLength> text{};
   std::uint8_t length = 0;
