@@ -85,11 +85,13 @@ TEST_F(SystemPrinters, AJobTheClientRefusesIsKeptForAnotherCloseOrDiscarded) {
 }
 
 TEST_F(SystemPrinters, WithoutItsClientTheSpoolerDoesNotOpen) {
-  SystemPrinter printer(devices);
-  EXPECT_FALSE(printer.open(printSpooler));
-  devices.spoolerClient = "no-such-spooler-client";
-  SystemPrinter onPath(devices);
-  EXPECT_FALSE(onPath.open(printSpooler));
+  // Not written yet, not on PATH, no name, and a folder of that name.
+  for (const std::string& client : {devices.spoolerClient, std::string("no-such-spooler-client"), std::string(),
+                                    folder.path().string()}) {
+    devices.spoolerClient = client;
+    SystemPrinter printer(devices);
+    EXPECT_FALSE(printer.open(printSpooler)) << client;
+  }
 }
 
 }  // namespace
