@@ -110,6 +110,20 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
   return shift;
 }
 
+// A row reaches the screen here, in plain characters when they are switched on: they are put
+// into the shown copy, so the composed row keeps the font's glyphs for the measures made on
+// it and for rows composed for a copy.
+void showRow(Reader& reader, std::span<const ScreenCell> row, int count) {
+  ComposerState& composer = reader.layout.composer;
+  if (reader.commands.plainCharacters) {
+    const auto cells = static_cast<std::size_t>(std::min(count, static_cast<int>(composer.shownRow.size())));
+    if (row.data() != composer.shownRow.data()) std::copy_n(row.begin(), cells, composer.shownRow.begin());
+    reader.upper.translateForDisplay(std::span<ScreenCell>(composer.shownRow).first(cells));
+    row = composer.shownRow;
+  }
+  putTextRow(reader, row, static_cast<std::uint16_t>(count));
+}
+
 // The word of a bookmark just gone to is marked on the row written last, the top row: from
 // its column on, for as long as the characters shown are word-like.
 void markWord(Reader& reader) {
@@ -147,7 +161,7 @@ LayoutFlow emitLine(Reader& reader, int cellCount) {
                       CommandLoopResult::Exit;
     return exit ? LayoutFlow::Exit : LayoutFlow::Continue;
   }
-  putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
+  showRow(reader, row, cellCount + shift);
   if (reader.commands.readerMode != ReaderMode::AutoScroll) markWord(reader);
   nextRowRecord(reader) = composer.breakPoint.next;
   if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {

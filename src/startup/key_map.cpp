@@ -12,9 +12,12 @@
 #include "commands/help_command.h"
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
+#include "commands/plain_characters.h"
+#include "commands/position_display.h"
 #include "commands/position_memory.h"
 #include "copy/copy_command.h"
 #include "layout/navigation_commands.h"
+#include "settings/colour_editor.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
 #include "settings/margins_dialog.h"
@@ -37,15 +40,15 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     pictureCommand,    // 0x19 P
     helpCommand,       // 0x23 H
     helpCommand,       // 0x3B F1
-    beepCommand,       // 0x28 ': plain characters
-    beepCommand,       // 0x20 D: colour editor
+    plainCharactersCommand,  // 0x28 '
+    coloursCommand,    // 0x20 D
     marginsCommand,    // 0x32 M
     saveCommand,       // 0x1F S
     copyRangeCommand,  // 0x2E C
     returnToPrevious,  // 0x0F Tab
     bookmarkCommand,   // 0x30 B
     beepCommand,       // 0x39 Space: automatic scrolling
-    beepCommand,       // 0x11 W: position line
+    showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
     goToCommand,       // 0x4D Right

@@ -12,6 +12,7 @@
 #include "copy/copy_command.h"
 #include "copy/copy_output.h"
 #include "copy/word_selection.h"
+#include "copy/output_translation.h"
 #include "core/reader.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
@@ -79,6 +80,7 @@ void connectLayers(Reader& reader) {
   reader.upper.runCommand = runCommand;
   reader.upper.titleHandOver = titleHandOver;
   reader.upper.mainKeys = &mainKeyTable();
+  reader.upper.translateForDisplay = translateForDisplay;
   reader.upper.emitCopyLine = emitCopyLine;
   reader.upper.copySelectionStep = copySelectionStep;
   reader.upper.selectFirstWord = selectFirstWord;

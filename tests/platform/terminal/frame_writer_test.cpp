@@ -5,15 +5,14 @@
 #include <string>
 
 #include "platform/video_bios.h"
-#include "vterm_terminal.h"
+#include "rendered_screen.h"
 
 namespace txr {
 namespace {
 
-constexpr unsigned terminalRows = 30;
-constexpr unsigned terminalColumns = 100;
-constexpr unsigned top = 2;    // (30 - 25) / 2
-constexpr unsigned left = 10;  // (100 - 80) / 2
+using Screen = test::RenderedScreen;
+constexpr unsigned top = test::screenTop;
+constexpr unsigned left = test::screenLeft;
 
 void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text, std::uint8_t attribute) {
   for (const char c : text) {
@@ -24,29 +23,6 @@ void putText(VideoHardware& video, unsigned row, unsigned column, std::string_vi
 }
 
 Rgb colourOf(const VideoHardware& video, unsigned index) { return rgbOfDac(video.dac[video.paletteRegisters[index]]); }
-
-// A terminal that shows what the renderer wrote, frame after frame.
-class Screen {
- public:
-  explicit Screen(ColourDepth depth) { style_.depth = depth; }
-
-  // Presents the video state; returns the bytes written.
-  std::string present(const VideoHardware& video) {
-    composeFrame(video, terminalColumns, terminalRows, next_);
-    std::string out;
-    appendFrameUpdate(shown_, next_, style_, out);
-    std::swap(shown_, next_);
-    terminal.feed(out);
-    return out;
-  }
-
-  test::VtermTerminal terminal{terminalRows, terminalColumns};
-
- private:
-  RenderStyle style_;
-  Frame shown_;
-  Frame next_;
-};
 
 class FrameWriterTest : public ::testing::Test {
  protected:
