@@ -68,9 +68,7 @@ std::optional<CopyTarget> copyDialog(Reader& reader) {
   while (true) {
     const KeyEvent key = readKey(reader);
     if (inputEnded(reader)) return std::nullopt;
-    if (key.scanCode == keys::enter.scanCode || key.scanCode == keys::escape.scanCode) {
-      hideCursor(reader.platform.video);
-      restoreRegion(reader);
+    if (closesFieldDialog(reader, key)) {
       if (key.scanCode == keys::escape.scanCode) return std::nullopt;
       return dialog.target;
     }

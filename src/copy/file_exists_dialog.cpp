@@ -70,9 +70,7 @@ std::optional<FileExistsChoice> fileExistsDialog(Reader& reader) {
   while (true) {
     const KeyEvent key = readKey(reader);
     if (inputEnded(reader)) return std::nullopt;
-    if (key.scanCode == keys::enter.scanCode || key.scanCode == keys::escape.scanCode) {
-      hideCursor(reader.platform.video);
-      restoreRegion(reader);
+    if (closesFieldDialog(reader, key)) {
       if (key.scanCode == keys::escape.scanCode || item != newNameItem) reader.copy.copyFileName = named;
       if (key.scanCode == keys::escape.scanCode) return std::nullopt;
       return static_cast<FileExistsChoice>(item);

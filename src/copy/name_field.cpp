@@ -111,4 +111,11 @@ void showFileNameCursor(Reader& reader, std::uint16_t row, std::uint16_t column,
   setCursorPosition(reader.platform.video, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column + cursor));
 }
 
+bool closesFieldDialog(Reader& reader, KeyEvent key) {
+  if (key.scanCode != keys::enter.scanCode && key.scanCode != keys::escape.scanCode) return false;
+  hideCursor(reader.platform.video);
+  restoreRegion(reader);
+  return true;
+}
+
 }  // namespace txr

@@ -33,5 +33,8 @@ bool editFileName(CopyFileName& name, std::uint8_t& cursor, KeyEvent key);
 // shown at its index.
 void showFileName(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint8_t attribute);
 void showFileNameCursor(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint8_t cursor);
+// Enter and Escape close a dialog with the field: its cursor is hidden and the screen under
+// it put back. False for any other key.
+bool closesFieldDialog(Reader& reader, KeyEvent key);
 
 }  // namespace txr
