@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/auto_scroll_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -101,6 +102,7 @@ struct LayoutState {
   NotesState notes;
   ScreenState screen;
   WordMark wordMark;
+  AutoScrollState autoScroll;
 };
 
 }  // namespace txr

@@ -40,7 +40,7 @@ void clearBreak(ComposerState& composer) {
   updateRunLimit(composer, composer.textStart);
 }
 
-// The record of the row the composer works on next: the row below the last shown one, or
+// The record of the row below the one just written: the row below the last shown one, or
 // record 25 while the screen scrolls by itself.
 LineStart& nextRowRecord(Reader& reader) {
   ScreenState& screen = reader.layout.screen;
@@ -48,10 +48,22 @@ LineStart& nextRowRecord(Reader& reader) {
   return screen.lineStarts[std::min(row, screenRows)];
 }
 
+// Marks the start of the row about to be composed as continuing a verse line, or not. While
+// the screen scrolls by itself, the row just written has already scrolled in and the records
+// have moved up, so that start is record 24, and record 25 still holds the same.
+void markNextRowContinued(Reader& reader, bool continued) {
+  auto mark = [continued](LineStart& start) {
+    start.formatState = continued ? static_cast<FormatState>(start.formatState | ContinuationLine)
+                                  : static_cast<FormatState>(start.formatState & ~ContinuationLine);
+  };
+  if (reader.commands.readerMode == ReaderMode::AutoScroll) mark(reader.layout.screen.lineStarts[screenRows - 1]);
+  mark(nextRowRecord(reader));
+}
+
 void beginContinuationLine(Reader& reader) {
   ComposerState& composer = reader.layout.composer;
   reader.layout.formatState |= ContinuationLine;
-  nextRowRecord(reader).formatState |= ContinuationLine;
+  markNextRowContinued(reader, true);
   do {
     composer.rowBuffer[composer.writePos++] = poetryIndentCell;
   } while (composer.writePos < composer.continuationIndentEnd && composer.writePos < static_cast<int>(rowBufferCells));
@@ -201,7 +213,7 @@ void carryOver(Reader& reader, LineEnd lineEnd) {
     beginContinuationLine(reader);
   } else {
     layout.formatState &= static_cast<FormatState>(~ContinuationLine);
-    nextRowRecord(reader).formatState &= static_cast<FormatState>(~ContinuationLine);
+    markNextRowContinued(reader, false);
   }
   composer.breakPoint.breakCell = composer.writePos;
   clearBreak(composer);

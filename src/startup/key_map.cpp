@@ -16,6 +16,7 @@
 #include "commands/position_display.h"
 #include "commands/position_memory.h"
 #include "copy/copy_command.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
 #include "settings/colour_editor.h"
 #include "settings/config_file.h"
@@ -47,7 +48,7 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     copyRangeCommand,  // 0x2E C
     returnToPrevious,  // 0x0F Tab
     bookmarkCommand,   // 0x30 B
-    beepCommand,       // 0x39 Space: automatic scrolling
+    startAutoScroll,   // 0x39 Space
     showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
