@@ -125,12 +125,11 @@ Measures runTerminalReader(const std::filesystem::path& reader, const std::files
   measures.idleCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(durations.idleSeconds));
   program.type(" ");
   measures.scrollCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(durations.scrollSeconds));
+  // Escape stops the scrolling once the row has come in, at the fastest speed: well within
+  // the second read here. The second opens the exit menu.
   program.type("\x1b");
-  std::size_t written = 0;
-  do {
-    written = program.output().size();
-    program.readFor(300ms);
-  } while (program.output().size() != written);
+  program.readFor(1s);
+  const std::size_t written = program.output().size();
   program.press("\x1b");
   if (!program.waitForText("Quit:", written, 10s)) fail("txr314 showed no exit menu");
   program.press("\r");
