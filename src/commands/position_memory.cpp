@@ -11,6 +11,7 @@
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/margins.h"
+#include "layout/notes.h"
 #include "layout/target_seek.h"
 
 namespace txr {
@@ -64,14 +65,23 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
   const FormatState topState = layout.screen.lineStarts[0].formatState;
   const bool inNote = withNoteTest && (topState & style_bits::NoteStyle);
   const bool continuation = topState & line_flags::ContinuationLine;
+  // A top inside a shown note may lie where reading forward begins no line (a margins change
+  // keeps the top word on the top row), so the screen starts exactly at the top character,
+  // as after the margins change itself.
+  if (inNote && reader.settings.notesMode == notesShown) positioning.relayoutInNote = true;
   bool laidOutAgain = false;
   if (inNote || continuation) {
     if (inNote) positioning.noteTopResync = true;
     laidOutAgain = seekBeforeTop(reader);
     if (laidOutAgain && !positioning.relayoutInNote) positioning.relayoutHideOne = true;
-    if (!laidOutAgain) positioning.noteTopResync = false;
   }
-  if (!laidOutAgain) resumeAtTop(reader);
+  if (!laidOutAgain) {
+    // Resumed directly: no positioning will meet the markers and clear them.
+    positioning.noteTopResync = false;
+    positioning.relayoutInNote = false;
+    positioning.relayoutContinuation = false;
+    resumeAtTop(reader);
+  }
   layout.screen.rowsOnScreen = 0;
   return CommandOutcome::resume();
 }

@@ -164,6 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The word glued before the note runs past the first row, which ends before the note.
         CentredLineCase{{"aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb"}, {"on", "screen"}, 4}));
 
+// A margins change keeps the top's word on the top row, also inside a shown note where
+// reading forward at the new width breaks the note's lines elsewhere; Tab after a jump brings
+// that screen back, and so does the margins dialog closed with Enter.
+TEST(Notes, ATopInsideANoteThatAMarginsChangeKeptComesBackTheSame) {
+  TokenList note;
+  for (unsigned i = 0; i < 120; ++i) note.push_back(std::string(1 + i * 7 % 9, static_cast<char>('a' + i % 26)));
+  const TokenList tokens = repeated("lead", 30) + TokenList{" \xCC"} + note + TokenList{"\xCC "} + repeated("tail", 300) +
+                           TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{12, 12, 4, 2});
+  open.session->run("Down Down Down M Right Right Right Enter");
+  ASSERT_TRUE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
+  const ScreenSnapshot kept = open.session->snapshot();
+  open.session->run("G Enter Tab");
+  EXPECT_EQ(open.session->snapshot(), kept);
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), kept);
+}
+
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +
                            repeated("word", 300) + TokenList{".|"};
