@@ -339,13 +339,16 @@ LayoutFlow dash(Reader& reader) {
   const std::uint8_t before = start > composer.textStart ? cellCharacter(composer.rowBuffer[start - 1]) : 0;
   const bool lastByte = composer.currentByte + 1 >= composer.currentText.size();
   const bool nextNoBreak = !lastByte && isNoBreakBefore(composer.currentText[composer.currentByte + 1]);
+  // A line that begins at a hyphen is resumed without it, as the hyphen ended the row before,
+  // so a hyphen right after the dash does not begin a line.
+  const bool nextIsHyphen = !lastByte && composer.currentText[composer.currentByte + 1] == '-';
   const bool afterPunctuation = before == ';' || before == ',' || before == ':' || before == '.' || before == '!' ||
                                 before == '?' || before == codes::OpeningQuote;
   if (composer.writePos > composer.textLimit || afterPunctuation) {
     if (start <= composer.textLimit && !nextNoBreak && before != codes::OpeningQuote) {
       setBreak(reader, start - 1, start, lineStartHere(reader));
     }
-  } else if (!nextNoBreak) {
+  } else if (!nextNoBreak && !nextIsHyphen) {
     LineStart next = lineStartHere(reader);
     --next.charsRemaining;
     setBreak(reader, composer.writePos - 1, composer.writePos, next);
