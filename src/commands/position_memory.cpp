@@ -65,15 +65,15 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
   const FormatState topState = layout.screen.lineStarts[0].formatState;
   const bool inNote = withNoteTest && (topState & style_bits::NoteStyle);
   const bool continuation = topState & line_flags::ContinuationLine;
-  // A top inside a shown note may lie where reading forward begins no line (a margins change
-  // keeps the top word on the top row), so the screen starts exactly at the top character,
-  // as after the margins change itself.
-  if (inNote && reader.settings.notesMode == notesShown) positioning.relayoutInNote = true;
+  // A top inside a shown note or on a continued verse row may lie where reading forward
+  // begins no line (a margins change keeps the top word in the top row), so the screen is
+  // laid out again the way the margins change lays it out, which starts it at the top word.
+  positioning.relayoutInNote = inNote && reader.settings.notesMode == notesShown;
+  positioning.relayoutContinuation = continuation;
   bool laidOutAgain = false;
   if (inNote || continuation) {
     if (inNote) positioning.noteTopResync = true;
     laidOutAgain = seekBeforeTop(reader);
-    if (laidOutAgain && !positioning.relayoutInNote) positioning.relayoutHideOne = true;
   }
   if (!laidOutAgain) {
     // Resumed directly: no positioning will meet the markers and clear them.

@@ -63,7 +63,6 @@ struct PositioningState {
   bool endOfBook = false;
   bool relayoutInNote = false;
   bool relayoutContinuation = false;
-  bool relayoutHideOne = false;
   bool noteTopResync = false;
   // The line ending exactly at the target is hidden too: after a margins change with the top
   // on a continuation line, so the top word stays in the top row, and when the screen starts

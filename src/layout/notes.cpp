@@ -45,7 +45,6 @@ LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode) {
   const std::uint32_t n = layout.tokenNumber;
   if (positioning.seekMode == SeekMode::AwaitLineAtToken && n == positioning.target.tokenNumber) {
     composer.linesToHide = 1;
-    layout.formatState &= static_cast<FormatState>(~ContinuationLine);
     positioning.seekMode = SeekMode::AwaitHighlight;
   }
   if (positioning.seekMode == SeekMode::AwaitHighlight && n == positioning.highlightToken) {

@@ -21,13 +21,13 @@ bool isCodeByte(std::uint8_t byte) { return byte >= 0xC0 && byte <= 0xCF; }
 void clearRelayoutMarkers(PositioningState& positioning) {
   positioning.relayoutInNote = false;
   positioning.relayoutContinuation = false;
-  positioning.relayoutHideOne = false;
   positioning.noteTopResync = false;
 }
 
-// The margins have changed with the top inside a shown note: the new screen begins exactly
-// at the old top byte of the current token.
-LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text) {
+// A redisplay with the top inside a shown note or on a continued verse row, whose line start
+// does not hold all the layout needs to resume there: laid out silently up to the top's
+// token, the new screen begins exactly at the old top byte.
+LayoutFlow restartAtTopByte(Reader& reader, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
   ComposerState& composer = layout.composer;
@@ -86,7 +86,6 @@ void alignToTarget(Reader& reader) {
   ComposerState& composer = reader.layout.composer;
   positioning.alignMode = AlignMode::AlignToTarget;
   composer.linesToHide = 0;
-  if (positioning.relayoutHideOne && !positioning.relayoutContinuation) composer.linesToHide = 1;
   positioning.hideLineEndingAtTarget = positioning.relayoutContinuation;
   clearRelayoutMarkers(positioning);
 }
@@ -115,7 +114,6 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       // after the checkpoint: then the screen begins with it.
       layout.composer.linesToHide =
           n == reader.book.checkpoints.tokens[positioning.checkpointInUse] + 1 ? 0 : 1;
-      layout.formatState &= static_cast<FormatState>(~ContinuationLine);
       positioning.seekMode = SeekMode::AwaitHighlight;
       [[fallthrough]];
     case SeekMode::AwaitHighlight:
@@ -136,12 +134,12 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
         return LayoutFlow::Continue;
       }
       positioning.seekMode = SeekMode::Idle;
-      if (positioning.relayoutInNote) return restartInsideNote(reader, text);
       if (positioning.noteTopResync && reader.settings.notesMode != notesShown) {
         alignToNoteCode(reader, openingNoteCode(reader, text));
-      } else {
-        alignToTarget(reader);
+        return LayoutFlow::Continue;
       }
+      if (positioning.relayoutInNote || positioning.relayoutContinuation) return restartAtTopByte(reader, text);
+      alignToTarget(reader);
       return LayoutFlow::Continue;
   }
   return LayoutFlow::Continue;

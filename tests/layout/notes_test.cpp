@@ -182,6 +182,29 @@ TEST(Notes, ATopInsideANoteThatAMarginsChangeKeptComesBackTheSame) {
   EXPECT_EQ(open.session->snapshot(), kept);
 }
 
+// The rows after that top go on from it, past the note's end: a continued verse row among
+// them comes back the same too.
+TEST(Notes, AContinuedVerseRowAfterANoteThatAMarginsChangeKeptComesBackTheSame) {
+  TokenList words;
+  for (unsigned i = 0; i < 120; ++i) words.push_back(std::string(1 + i * 7 % 9, static_cast<char>('a' + i % 26)));
+  const TokenList note(words.begin(), words.begin() + 40);
+  const TokenList rest(words.begin() + 40, words.end());
+  const TokenList tokens = TokenList{"\xCA"} + repeated("verse", 10) + TokenList{" \xCC"} + note + TokenList{"\xCC "} +
+                           rest + TokenList{"|\xCA"} + repeated("tail", 300) + TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{12, 12, 4, 2});
+  const auto topState = [&open] { return open.session->reader().layout.screen.lineStarts[0].formatState; };
+  open.session->run("Down Down");
+  ASSERT_TRUE(topState() & style_bits::NoteStyle);
+  open.session->run("M Right Right Right Right Enter");
+  for (unsigned row = 0; row < 10 && (topState() & style_bits::NoteStyle); ++row) open.session->run("Down");
+  ASSERT_EQ(topState(), style_bits::PoetryStyle | line_flags::ContinuationLine);
+  const ScreenSnapshot kept = open.session->snapshot();
+  open.session->run("G Enter Tab");
+  EXPECT_EQ(open.session->snapshot(), kept);
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), kept);
+}
+
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +
                            repeated("word", 300) + TokenList{".|"};
