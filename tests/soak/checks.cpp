@@ -122,9 +122,9 @@ std::optional<std::string> unmetExpectation(Expect expect, const ReaderView& bef
   return std::nullopt;
 }
 
-std::vector<std::uint8_t> configFileOf(const Reader& reader) {
+Bytes configFileOf(const Reader& reader) {
   const SettingsBlock& settings = reader.settings;
-  std::vector<std::uint8_t> bytes{settingsTag, settings.leftMargin, settings.rightMargin};
+  Bytes bytes{settingsTag, settings.leftMargin, settings.rightMargin};
   appendLe16(bytes, settings.scrollSpeed);
   bytes.push_back(settings.notesMode);
   for (const DacColour& colour : settings.palette.registers) bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue});
@@ -140,9 +140,8 @@ std::vector<std::uint8_t> configFileOf(const Reader& reader) {
   return bytes;
 }
 
-std::optional<std::string> configFileDifference(const std::optional<std::vector<std::uint8_t>>& before,
-                                                const std::optional<std::vector<std::uint8_t>>& now,
-                                                const std::vector<std::uint8_t>& expected, bool messageShown) {
+std::optional<std::string> configFileDifference(const std::optional<Bytes>& before, const std::optional<Bytes>& now,
+                                                const Bytes& expected, bool messageShown) {
   const bool isNew = now == expected;
   if (!isNew && now != before) {
     return now ? "the configuration file of " + std::to_string(now->size()) +

@@ -15,6 +15,8 @@
 
 namespace txr::soak {
 
+using Bytes = std::vector<std::uint8_t>;
+
 // The reader as a command leaves it, for comparing with what the next command leaves.
 struct ReaderView {
   ShownScreen screen;
@@ -35,12 +37,11 @@ std::optional<std::string> unmetExpectation(Expect expect, const ReaderView& bef
                                             const LineStart& bookStart, FoundWord found);
 
 // The configuration file the reader would write now.
-std::vector<std::uint8_t> configFileOf(const Reader& reader);
+Bytes configFileOf(const Reader& reader);
 // After a save: the file must be the old one (nothing, when there was none) or the new one
 // byte for byte, and the message must show exactly when it is not the new one (either way,
 // when the two are the same).
-std::optional<std::string> configFileDifference(const std::optional<std::vector<std::uint8_t>>& before,
-                                                const std::optional<std::vector<std::uint8_t>>& now,
-                                                const std::vector<std::uint8_t>& expected, bool messageShown);
+std::optional<std::string> configFileDifference(const std::optional<Bytes>& before, const std::optional<Bytes>& now,
+                                                const Bytes& expected, bool messageShown);
 
 }  // namespace txr::soak

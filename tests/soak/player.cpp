@@ -54,6 +54,15 @@ std::string_view expectationName(Expect expect) {
   }
 }
 
+bool holdsLeftClick(const Action& action) {
+  for (const Step& step : action.steps) {
+    for (const std::string& item : step.items) {
+      if (item == "LeftClick") return true;
+    }
+  }
+  return false;
+}
+
 bool onlyBookFiles(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -67,11 +76,11 @@ bool onlyBookFiles(const fs::path& folder) {
 
 }  // namespace
 
-Player::Player(const SoakBook& book, const std::optional<Bytes>& configFile)
-    : folderName_(preparedFolder(folder_, book, configFile)),
+Player::Player(const SoakBook& book, const Start& start)
+    : folderName_(preparedFolder(folder_, book, start.configFile)),
       folderFiles_(folderName_),
       files_(folderFiles_),
-      session_(folderName_, book.edition(), SessionOptions{{}, {}, &files_}),
+      session_(folderName_, book.edition(), SessionOptions{{}, start.commandTail, &files_}),
       recomposer_(book),
       bookStart_{session_.reader().book.checkpoints.tokens[1], 1, seekFormatState},
       last_(viewOf(session_.reader())) {}
@@ -146,7 +155,10 @@ std::optional<Finding> Player::checkReading(const Action& action) {
   if (auto margin = marginNotBlank(reader, now.screen.cells)) return Finding{"margins", *margin};
   // A find may have highlighted a word; no later screen needs to show it so.
   const FoundWord found = FoundWord::MayBePlain;
-  if (auto unmet = unmetExpectation(action.expect, last_, now, bookStart_, found)) {
+  // A left click sets the scrolling speed when none was loaded or set, whoever takes it.
+  ReaderView before = last_;
+  if (holdsLeftClick(action)) before.settings.scrollSpeed = now.settings.scrollSpeed;
+  if (auto unmet = unmetExpectation(action.expect, before, now, bookStart_, found)) {
     return Finding{std::string(expectationName(action.expect)), *unmet};
   }
   last_ = now;

@@ -19,7 +19,11 @@
 
 namespace txr::soak {
 
-using Bytes = std::vector<std::uint8_t>;
+// How the reader starts: the TXR314.CNF in its folder (or none) and its command line.
+struct Start {
+  std::optional<Bytes> configFile;
+  std::string commandTail;
+};
 
 struct Finding {
   std::string check;  // which check failed; a replay reproduces a finding when the same one fails
@@ -28,8 +32,8 @@ struct Finding {
 
 class Player {
  public:
-  // The reader starts on the title screen, with `configFile` as its TXR314.CNF (or none).
-  Player(const SoakBook& book, const std::optional<Bytes>& configFile);
+  // The reader starts on the title screen.
+  Player(const SoakBook& book, const Start& start);
 
   std::optional<Finding> play(const Action& action);
   const Reader& reader() const { return session_.reader(); }

@@ -33,6 +33,12 @@ std::string keyScript(std::span<const Action> actions) {
 void reportClean(std::ostream& out, const RunSummary& run) {
   out << "soak: no finding on ";
   describeRun(out, run);
+  out << "\n  commands played:";
+  const char* separator = " ";
+  for (const auto& [command, count] : run.record.commandCounts) {
+    out << separator << command << " " << count;
+    separator = ", ";
+  }
   out << "\n";
 }
 
@@ -42,10 +48,9 @@ void reportFinding(std::ostream& out, const RunSummary& run, std::span<const Act
   for (const auto& entry : fs::directory_iterator(run.book.folder())) {
     fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
   }
-  if (run.record.configFile) {
+  if (const std::optional<Bytes>& configFile = run.record.start.configFile) {
     std::ofstream config(kept / std::string(configFileName), std::ios::binary);
-    config.write(reinterpret_cast<const char*>(run.record.configFile->data()),
-                 static_cast<std::streamsize>(run.record.configFile->size()));
+    config.write(reinterpret_cast<const char*>(configFile->data()), static_cast<std::streamsize>(configFile->size()));
   }
   std::ofstream(kept / "reproducer.keys") << keyScript(reproducer);
   std::ofstream(kept / "whole-run.keys") << keyScript(run.record.actions);
@@ -60,7 +65,8 @@ void reportFinding(std::ostream& out, const RunSummary& run, std::span<const Act
   out << "  kept in " << kept.string() << " with the book, the configuration file the reader started with and the whole run"
       << " (whole-run.keys); replay on a copy, as a save changes the folder:\n"
       << "    d=$(mktemp -d) && cp -r " << kept.string() << "/. \"$d\" && txrplay \"$d\" "
-      << (kept / "reproducer.keys").string() << " --every\n";
+      << (kept / "reproducer.keys").string() << " --every"
+      << (run.record.start.commandTail.empty() ? "" : " --tail '" + run.record.start.commandTail + "'") << "\n";
 }
 
 }  // namespace txr::soak

@@ -8,26 +8,23 @@ namespace {
 
 class Tries {
  public:
-  Tries(const SoakBook& book, const std::optional<Bytes>& configFile, const Finding& finding, const ShrinkBudget& budget)
-      : book_(book), configFile_(configFile), check_(finding.check), replaysLeft_(budget.replays),
-        deadline_(std::chrono::steady_clock::now() + budget.time) {}
+  Tries(const FailsAt& fails, const ShrinkBudget& budget)
+      : fails_(fails), replaysLeft_(budget.replays), deadline_(std::chrono::steady_clock::now() + budget.time) {}
 
   bool left() const { return replaysLeft_ > 0 && std::chrono::steady_clock::now() < deadline_; }
 
-  // Whether the actions fail the same check; a sequence is cut after the action that fails.
+  // Whether the actions still fail; a sequence is cut after the action that fails.
   bool fails(std::vector<Action>& actions) {
     if (!left()) return false;
     --replaysLeft_;
-    const Replay result = replay(book_, configFile_, actions);
-    if (!result.finding || result.finding->check != check_) return false;
-    actions.resize(result.failedAction + 1);
+    const std::optional<std::size_t> at = fails_(actions);
+    if (!at) return false;
+    actions.resize(*at + 1);
     return true;
   }
 
  private:
-  const SoakBook& book_;
-  const std::optional<Bytes>& configFile_;
-  std::string check_;
+  const FailsAt& fails_;
   unsigned replaysLeft_;
   std::chrono::steady_clock::time_point deadline_;
 };
@@ -92,9 +89,8 @@ void leaveOutFaults(std::vector<Action>& actions, Tries& tries) {
 
 }  // namespace
 
-std::vector<Action> shrink(const SoakBook& book, const std::optional<Bytes>& configFile, std::vector<Action> actions,
-                           const Finding& finding, const ShrinkBudget& budget) {
-  Tries tries(book, configFile, finding, budget);
+std::vector<Action> shrinkActions(std::vector<Action> actions, const FailsAt& fails, const ShrinkBudget& budget) {
+  Tries tries(fails, budget);
   for (std::size_t count = 1; count + 1 < actions.size(); count *= 2) {
     std::vector<Action> candidate = lastActions(actions, count);
     if (tries.fails(candidate)) {
@@ -106,6 +102,16 @@ std::vector<Action> shrink(const SoakBook& book, const std::optional<Bytes>& con
   leaveOutFaults(actions, tries);
   leaveOutKeys(actions, tries);
   return actions;
+}
+
+std::vector<Action> shrink(const SoakBook& book, const Start& start, std::vector<Action> actions, const Finding& finding,
+                           const ShrinkBudget& budget) {
+  const FailsAt sameCheck = [&](const std::vector<Action>& candidate) -> std::optional<std::size_t> {
+    const Replay result = replay(book, start, candidate);
+    if (!result.finding || result.finding->check != finding.check) return std::nullopt;
+    return result.failedAction;
+  };
+  return shrinkActions(std::move(actions), sameCheck, budget);
 }
 
 }  // namespace txr::soak

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,15 @@ struct ShrinkBudget {
   std::chrono::seconds time{120};
 };
 
-// `actions` fails with `finding` at its last action; its first action leaves the title screen.
-std::vector<Action> shrink(const SoakBook& book, const std::optional<Bytes>& configFile, std::vector<Action> actions,
-                           const Finding& finding, const ShrinkBudget& budget = {});
+// Whether a sequence fails as the one being shrunk does: the index of the action at which it
+// fails, or nothing.
+using FailsAt = std::function<std::optional<std::size_t>(const std::vector<Action>&)>;
+
+// `actions` fails at its last action; its first action, which leaves the title screen, stays.
+std::vector<Action> shrinkActions(std::vector<Action> actions, const FailsAt& fails, const ShrinkBudget& budget = {});
+
+// The same with replays on a fresh reader that fail the check of `finding`.
+std::vector<Action> shrink(const SoakBook& book, const Start& start, std::vector<Action> actions, const Finding& finding,
+                           const ShrinkBudget& budget = {});
 
 }  // namespace txr::soak

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 using namespace txr::soak;
 
 constexpr const char* usageText =
-    "usage: txrsoak [--book sample|capacity|generated|notes] [--seed N] [--keys N] [--keep DIR] [--no-shrink]\n";
+    "usage: txrsoak [--book sample|capacity|generated|notes] [--seed N] [--keys N] [--runs N] [--keep DIR]\n"
+    "               [--no-shrink]\n"
+    "Plays N runs (1 by default) of about --keys keys each, with the seeds from --seed on; a\n"
+    "generated or notes book is made anew from each seed. Exit status 1 at the first finding.\n";
 
 int usage(const std::string& problem) {
   std::cerr << "txrsoak: " << problem << "\n" << usageText;
@@ -40,12 +43,36 @@ void findBuild(const char* argv0) {
   ::setenv("TXR_BUILD_DIR", program.parent_path().parent_path().c_str(), 1);
 }
 
+// One run and its report; false when it found something.
+bool playRun(BookKind kind, std::uint64_t seed, std::uint64_t keys, bool shrinking, const std::optional<fs::path>& keep) {
+  const SoakBook book(kind, seed);
+  const auto started = std::chrono::steady_clock::now();
+  const RunRecord record = soakRun(book, seed, keys, [&](std::uint64_t played) {
+    std::cerr << "txrsoak: seed " << seed << ", " << played << " keys\n";
+  });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const RunSummary summary{book, seed, record, seconds};
+  if (!record.finding) {
+    reportClean(std::cout, summary);
+    return true;
+  }
+  const std::vector<Action> reproducer =
+      shrinking ? shrink(book, record.start, record.actions, *record.finding) : record.actions;
+  const Replay again = replay(book, record.start, reproducer);
+  const fs::path kept = keep ? *keep
+                             : fs::temp_directory_path() / ("txrsoak-" + std::string(bookKindName(kind)) + "-" +
+                                                            std::to_string(seed) + "-" + std::to_string(::getpid()));
+  reportFinding(std::cout, summary, reproducer, again.finding.value_or(*record.finding), kept);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   BookKind kind = BookKind::Sample;
   std::uint64_t seed = 1;
   std::uint64_t keys = 10000;
+  std::uint64_t runs = 1;
   bool shrinking = true;
   std::optional<fs::path> keep;
   for (int i = 1; i < argc; ++i) {
@@ -68,6 +95,8 @@ int main(int argc, char** argv) {
       if (!parseNumber(value, seed)) return usage("--seed takes a number");
     } else if (option == "--keys") {
       if (!parseNumber(value, keys)) return usage("--keys takes a number");
+    } else if (option == "--runs") {
+      if (!parseNumber(value, runs) || runs == 0) return usage("--runs takes a number from 1");
     } else if (option == "--keep") {
       keep = fs::path(value);
     } else {
@@ -75,23 +104,8 @@ int main(int argc, char** argv) {
     }
   }
   findBuild(argv[0]);
-  const SoakBook book(kind, seed);
-  const auto started = std::chrono::steady_clock::now();
-  const RunRecord record = soakRun(book, seed, keys, [&](std::uint64_t played) {
-    std::cerr << "txrsoak: " << played << " keys\n";
-  });
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const RunSummary summary{book, seed, record, seconds};
-  if (!record.finding) {
-    reportClean(std::cout, summary);
-    return 0;
+  for (std::uint64_t run = 0; run < runs; ++run) {
+    if (!playRun(kind, seed + run, keys, shrinking, keep)) return 1;
   }
-  const std::vector<Action> reproducer =
-      shrinking ? shrink(book, record.configFile, record.actions, *record.finding) : record.actions;
-  const Replay again = replay(book, record.configFile, reproducer);
-  const fs::path kept = keep ? *keep
-                             : fs::temp_directory_path() / ("txrsoak-" + std::string(bookKindName(kind)) + "-" +
-                                                            std::to_string(seed) + "-" + std::to_string(::getpid()));
-  reportFinding(std::cout, summary, reproducer, again.finding.value_or(*record.finding), kept);
-  return 1;
+  return 0;
 }

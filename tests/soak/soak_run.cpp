@@ -1,5 +1,5 @@
 // The run starts at random margins, notes mode and speed, or without a configuration file,
-// and always ends through the exit menu, so that the last save is checked too.
+// in colour or now and then in greys, and always ends through the exit menu, so that the last save is checked too.
 #include "soak/soak_run.h"
 
 #include "soak/commands.h"
@@ -10,14 +10,15 @@ namespace {
 
 constexpr std::uint64_t progressEvery = 50000;
 
+unsigned below(Random& random, unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); }
+
 std::optional<Bytes> randomConfigFile(Random& random) {
-  auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
-  if (below(4) == 0) return std::nullopt;
+  if (below(random, 4) == 0) return std::nullopt;
   testing::TestSettings settings;
-  settings.leftMargin = static_cast<std::uint8_t>(below(maxMargin + 1));
-  settings.rightMargin = static_cast<std::uint8_t>(below(maxMargin + 1));
-  settings.scrollSpeed = static_cast<std::uint16_t>(below(10));
-  settings.notesMode = static_cast<std::uint8_t>(below(3));
+  settings.leftMargin = static_cast<std::uint8_t>(below(random, maxMargin + 1));
+  settings.rightMargin = static_cast<std::uint8_t>(below(random, maxMargin + 1));
+  settings.scrollSpeed = static_cast<std::uint16_t>(below(random, 10));
+  settings.notesMode = static_cast<std::uint8_t>(below(random, 3));
   return testing::settingsRecord(settings);
 }
 
@@ -26,8 +27,10 @@ std::optional<Bytes> randomConfigFile(Random& random) {
 RunRecord soakRun(const SoakBook& book, std::uint64_t seed, std::uint64_t keys, const Progress& progress) {
   RunRecord record;
   Random random(seed);
-  record.configFile = randomConfigFile(random);
-  Player player(book, record.configFile);
+  record.start.configFile = randomConfigFile(random);
+  // Now and then with the grey colour sets.
+  if (below(random, 5) == 0) record.start.commandTail = "/m";
+  Player player(book, record.start);
   const BookFacts facts = factsOf(player.reader(), book.hasPicture());
   std::uint64_t reported = 0;
   auto play = [&](Action action) {
@@ -49,8 +52,8 @@ RunRecord soakRun(const SoakBook& book, std::uint64_t seed, std::uint64_t keys, 
   return record;
 }
 
-Replay replay(const SoakBook& book, const std::optional<Bytes>& configFile, std::span<const Action> actions) {
-  Player player(book, configFile);
+Replay replay(const SoakBook& book, const Start& start, std::span<const Action> actions) {
+  Player player(book, start);
   for (std::size_t i = 0; i < actions.size(); ++i) {
     if (auto finding = player.play(actions[i])) return Replay{finding, i};
   }

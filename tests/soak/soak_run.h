@@ -18,8 +18,8 @@
 namespace txr::soak {
 
 struct RunRecord {
-  std::optional<Bytes> configFile;  // the TXR314.CNF the reader starts with
-  std::vector<Action> actions;      // as played; with a finding, the last one is where it failed
+  Start start;
+  std::vector<Action> actions;  // as played; with a finding, the last one is where it failed
   std::optional<Finding> finding;
   std::uint64_t keys = 0;
   std::map<std::string_view, std::uint64_t> commandCounts;
@@ -35,6 +35,6 @@ struct Replay {
   std::size_t failedAction = 0;
 };
 
-Replay replay(const SoakBook& book, const std::optional<Bytes>& configFile, std::span<const Action> actions);
+Replay replay(const SoakBook& book, const Start& start, std::span<const Action> actions);
 
 }  // namespace txr::soak
