@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/reader.h"
+#include "layout/screen_model.h"
 #include "platform/headless/headless_platform.h"
 #include "startup/startup.h"
 #include "support/generated_book.h"
@@ -66,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const txr::SettingsBlock& settings = reader->settings;
   check(settings.leftMargin <= txr::maxMargin && settings.rightMargin <= txr::maxMargin);
   check(settings.notesMode <= 2);
-  check(reader->layout.screen.rowsOnScreen <= txr::screenRows);
+  check(settings.scrollSpeed <= txr::maxScrollSpeed);
+  // A script may end while the text scrolls by itself, its rows anywhere in the scrolling area.
+  const txr::AutoScrollState& scroll = reader->layout.autoScroll;
+  const bool scrolling = reader->commands.readerMode == txr::ReaderMode::AutoScroll;
+  check(reader->layout.screen.rowsOnScreen <= (scrolling ? txr::scrollAreaRows - 1 : txr::screenRows));
+  check(scroll.scanLine < 16 && scroll.displayStart <= (txr::scrollAreaRows - txr::screenRows) * txr::rowBytes);
   return 0;
 }

@@ -7,7 +7,10 @@
 #include "commands/help_page.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "commands/scroll_step.h"
 #include "core/reader.h"
+#include "layout/auto_scroll.h"
+#include "layout/screen_model.h"
 
 namespace txr {
 namespace {
@@ -44,6 +47,25 @@ CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
   }
 }
 
+// One row scrolls in; when the scrolling stops, the screen is an ordinary one again and the
+// key that stopped it runs, or the dispatcher waits for one.
+CommandLoopResult runAutoScroll(Reader& reader) {
+  const ScrollStepReport report = scrollStep(reader);
+  switch (report.kind) {
+    case ScrollStepReport::Kind::RowDone:
+      advanceScrollArea(reader);
+      return CommandLoopResult::Continue;
+    case ScrollStepReport::Kind::InputEnded:
+      return runOutcomes(reader, CommandOutcome::inputEnded());
+    case ScrollStepReport::Kind::Stopped:
+      break;
+  }
+  clearBelowScreen(reader);
+  reader.commands.readerMode = ReaderMode::Reading;
+  if (report.stopKey == stopAndWait) return runOutcomes(reader, CommandOutcome::stay());
+  return runOutcomes(reader, dispatchKey(reader, KeyEvent{report.stopKey, 0}));
+}
+
 }  // namespace
 
 CommandOutcome dispatchKey(Reader& reader, KeyEvent key) { return lookupKey(*reader.upper.mainKeys, key.scanCode)(reader, key); }
@@ -55,6 +77,7 @@ CommandOutcome beepCommand(Reader& reader, KeyEvent) {
 
 CommandLoopResult runCommand(Reader& reader) {
   CommandState& commands = reader.commands;
+  if (commands.readerMode == ReaderMode::AutoScroll) return runAutoScroll(reader);
   if (commands.pendingCommand != 0) {
     const std::uint8_t pending = commands.pendingCommand;
     commands.pendingCommand = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/auto_scroll_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -92,6 +93,7 @@ struct LayoutState {
   PositioningState positioning;
   NotesState notes;
   ScreenState screen;
+  AutoScrollState autoScroll;
 };
 
 }  // namespace txr

@@ -17,7 +17,6 @@ namespace txr {
 namespace {
 
 constexpr FormatState bitsNeverSet = 0xE10A;
-constexpr std::uint8_t maxScrollSpeed = 9;
 constexpr std::uint8_t maxNotesMode = 2;
 constexpr std::uint8_t maxColourValue = 63;
 

@@ -10,8 +10,12 @@
 #include "commands/help_command.h"
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
+#include "commands/plain_characters.h"
+#include "commands/position_display.h"
 #include "commands/position_memory.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
+#include "settings/colour_editor.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
 #include "settings/margins_dialog.h"
@@ -34,15 +38,15 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     pictureCommand,    // 0x19 P
     helpCommand,       // 0x23 H
     helpCommand,       // 0x3B F1
-    beepCommand,       // 0x28 ': plain characters
-    beepCommand,       // 0x20 D: colour editor
+    plainCharactersCommand,  // 0x28 '
+    coloursCommand,    // 0x20 D
     marginsCommand,    // 0x32 M
     saveCommand,       // 0x1F S
     beepCommand,       // 0x2E C: copy
     returnToPrevious,  // 0x0F Tab
     beepCommand,       // 0x30 B: bookmark menu
-    beepCommand,       // 0x39 Space: automatic scrolling
-    beepCommand,       // 0x11 W: position line
+    startAutoScroll,   // 0x39 Space
+    showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
     goToCommand,       // 0x4D Right

@@ -9,6 +9,7 @@
 #include "commands/dispatcher.h"
 #include "commands/help_page.h"
 #include "commands/input.h"
+#include "copy/output_translation.h"
 #include "core/reader.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
@@ -76,6 +77,7 @@ void connectLayers(Reader& reader) {
   reader.upper.runCommand = runCommand;
   reader.upper.titleHandOver = titleHandOver;
   reader.upper.mainKeys = &mainKeyTable();
+  reader.upper.translateForDisplay = translateForDisplay;
 }
 
 RunResult runReader(Reader& reader, std::string_view commandTail) {

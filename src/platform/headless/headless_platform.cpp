@@ -123,6 +123,7 @@ KeyEvent HeadlessPlatform::readKey() {
   }
   const KeyEvent key = keyBuffer_.front();
   keyBuffer_.pop_front();
+  polledSinceRetrace_ = false;
   return key;
 }
 
@@ -132,6 +133,7 @@ bool HeadlessPlatform::resetAndInstallCallback() {
 }
 
 MouseLatches HeadlessPlatform::takeLatches() {
+  polledSinceRetrace_ = true;
   releaseDueActions();
   const MouseLatches taken = latches_;
   latches_ = MouseLatches{};
@@ -168,9 +170,19 @@ void HeadlessPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTic
 }
 
 void HeadlessPlatform::waitForRetrace() {
+  releaseDueActions();
+  // Only automatic scrolling waits for frames. When it has looked for input in the frame
+  // before and found no key, and the script is used up, a person would now be watching the
+  // text go by, so the reader is as idle as when it waits for a key; a stop already on its
+  // way runs to its end.
+  const bool watching = polledSinceRetrace_;
+  polledSinceRetrace_ = false;
+  if (watching && !inputWaiting() && !waitEnd_ && !holdRelease_ && nextAction_ >= script_.size()) idle();
+  if (inputEnded_) return;
   const std::uint64_t index = now_ * retraceHz / pitHz + 1;
   now_ = (index * pitHz + retraceHz - 1) / retraceHz;
   releaseDueActions();
+  if (atEachRetrace_) atEachRetrace_();
 }
 
 void HeadlessPlatform::startTone(std::uint16_t) {

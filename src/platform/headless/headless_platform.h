@@ -53,6 +53,8 @@ class HeadlessPlatform final : public Display,
   // state as it stands.
   void setIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
   void appendScript(const InputScript& more);
+  // Called at each vertical retrace, when the frame the registers describe is shown.
+  void setAtEachRetrace(std::function<void()> callback) { atEachRetrace_ = std::move(callback); }
 
   // Display
   void present() override {}
@@ -95,6 +97,7 @@ class HeadlessPlatform final : public Display,
   HeadlessOptions options_;
   std::function<void()> afterEachAction_;
   std::function<bool()> idleHandler_;
+  std::function<void()> atEachRetrace_;
   bool inputEnded_ = false;
   void idle();
 
@@ -103,6 +106,8 @@ class HeadlessPlatform final : public Display,
   std::optional<std::uint64_t> holdRelease_;
   std::deque<KeyEvent> keyBuffer_;
   MouseLatches latches_{};
+  // The reader has looked for input since the last frame and read no key.
+  bool polledSinceRetrace_ = false;
   bool callbackInstalled_ = false;
   unsigned beeps_ = 0;
   bool toneOn_ = false;

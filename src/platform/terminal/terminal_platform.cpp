@@ -202,7 +202,14 @@ void TerminalPlatform::present() {
     output_ += pictureBytes(graphicsScreenImage(video_), how, place, cell);
     pictureErasure_ = pictureErasure(how.protocol);
   }
-  if (!output_.empty()) device_.write(output_);
+  if (!output_.empty()) {
+    // Shown whole or not at all, where the terminal can: a scrolled screen never half drawn.
+    if (answers_.synchronizedOutput) {
+      output_.insert(0, synchronizedUpdateStart);
+      output_ += synchronizedUpdateEnd;
+    }
+    device_.write(output_);
+  }
   std::swap(shown_, next_);
   // What comes after a picture is drawn whole, over a cleared screen.
   if (picture) shown_.reset(0, 0);
