@@ -124,10 +124,11 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
 
 // A row reaches the screen here, in plain characters when they are switched on: they are put
 // into the shown copy, so the composed row keeps the font's glyphs for the measures made on
-// it and for rows composed for a copy.
+// it and for rows composed for a copy. The help page, composed again after the picture, keeps
+// the font's glyphs as at start-up.
 void showRow(Reader& reader, std::span<const ScreenCell> row, int count) {
   ComposerState& composer = reader.layout.composer;
-  if (reader.commands.plainCharacters) {
+  if (reader.commands.plainCharacters && reader.commands.titleStage == 0) {
     const auto cells = static_cast<std::size_t>(std::min(count, static_cast<int>(composer.shownRow.size())));
     if (row.data() != composer.shownRow.data()) std::copy_n(row.begin(), cells, composer.shownRow.begin());
     reader.upper.translateForDisplay(std::span<ScreenCell>(composer.shownRow).first(cells));
