@@ -25,16 +25,25 @@ std::optional<std::string> sameSettings(const SettingsBlock& before, const Setti
   return std::nullopt;
 }
 
-std::optional<std::string> unchanged(const ReaderView& before, const ReaderView& after, FoundWord found) {
+enum class Colours : std::uint8_t { Same, MayChange };
+
+std::optional<std::string> unchanged(const ReaderView& before, const ReaderView& after, FoundWord found,
+                                     Colours colours = Colours::Same) {
   if (auto difference = cellDifference(before.screen.cells, after.screen.cells, found, "the screen before", "the screen")) {
     return difference;
   }
-  if (auto difference = hardwareDifference(before.screen, after.screen)) return difference;
+  ShownScreen shown = after.screen;
+  SettingsBlock settings = after.settings;
+  if (colours == Colours::MayChange) {
+    shown.colours = before.screen.colours;
+    settings.palette = before.settings.palette;
+  }
+  if (auto difference = hardwareDifference(before.screen, shown)) return difference;
   if (before.lineStarts[0] != after.lineStarts[0]) {
     return "the top line starts at " + describeLineStart(after.lineStarts[0]) + ", it started at " +
            describeLineStart(before.lineStarts[0]);
   }
-  return sameSettings(before.settings, after.settings);
+  return sameSettings(before.settings, settings);
 }
 
 // The line at `row` begins before `place` and the next one at it or after it: a move back
@@ -96,10 +105,13 @@ std::optional<std::string> unmetExpectation(Expect expect, const ReaderView& bef
                                             const LineStart& bookStart, FoundWord found) {
   switch (expect) {
     case Expect::Nothing:
+    case Expect::Scrolling:
     case Expect::Exit:
       return std::nullopt;
     case Expect::Unchanged:
       return unchanged(before, after, found);
+    case Expect::Recoloured:
+      return unchanged(before, after, found, Colours::MayChange);
     case Expect::LineBack:
       if (before.lineStarts[0] == bookStart) return unchanged(before, after, found);
       if (auto order = around(before.lineStarts[0], after.lineStarts, 0, "the new top line")) return order;

@@ -37,6 +37,11 @@ constexpr std::string_view composeKeys[] = {"e", "'", "a", "^", "`", "u", "1", "
 constexpr std::string_view zeroFollowers[] = {"PgDn", "G", "Esc", "x", "F1", "LeftClick", "RightClick", "0",
                                               "M", "S", "Enter", "Q"};
 constexpr std::string_view titleKeys[] = {"Enter", "PgDn", "x", "Esc", "Space", "G", "LeftClick"};
+constexpr std::string_view colourKeys[] = {"T", "I", "P", "Q", "N", "B", "Up", "Down", "Left", "Right", "Home", "End", "D"};
+// While the text scrolls: the pace, the pause, a right click (faster) or hold (slower), a refused key.
+constexpr std::string_view scrollingKeys[] = {"+", "=", "-", "Space", "RightClick", "RightHold:8", "x"};
+// Keys that stop the scrolling and leave the reader reading.
+constexpr std::string_view scrollStops[] = {"Esc", "PgDn", "PgUp", "Down", "Up", "Home", "End", "Tab", "N"};
 
 void keys(ActionMaker& make, Keys items) {
   for (const std::string_view item : items) make.key(item);
@@ -210,8 +215,32 @@ constexpr Command commandTable[] = {
      [](ActionMaker& make) {
        make.key(make.percent(50) ? "RightClick" : "RightHold:" + std::to_string(1 + make.below(40)));
      }},
-    // The left button is Space, which sets the scrolling speed when none was loaded or set.
-    {"left mouse button", 1, Expect::Nothing, [](ActionMaker& make) { make.key("LeftClick"); }},
+    {"position line", 1, Expect::Unchanged, [](ActionMaker& make) { keys(make, {"W", make.percent(50) ? "Esc" : "W"}); }},
+    {"position line, then a command", 1, Expect::Nothing, [](ActionMaker& make) { keys(make, {"W", make.oneOf(readingKeys)}); }},
+    {"plain characters", 1, Expect::Nothing, [](ActionMaker& make) { make.key("'"); }},
+    {"colours", 1, Expect::Recoloured,
+     [](ActionMaker& make) {
+       make.key("D");
+       someOf(make, colourKeys, keyDialogStrays, 16);
+       make.key("Enter");
+     }},
+    {"colour editor cancelled", 1, Expect::Unchanged,
+     [](ActionMaker& make) {
+       make.key("D");
+       someOf(make, colourKeys, keyDialogStrays, 16);
+       make.key("Esc");
+     }},
+    // Keys are taken once a frame while the text scrolls, so each waits a little; the
+    // scrolling goes on until the next action stops it, or the book ends.
+    {"automatic scrolling", 3, Expect::Scrolling,
+     [](ActionMaker& make) {
+       make.key(make.percent(70) ? "Space" : "LeftClick");
+       for (unsigned count = make.below(5); count > 0; --count) {
+         make.key("Wait:" + std::to_string(1 + make.below(20)));
+         make.key(make.oneOf(scrollingKeys));
+       }
+       make.key("Wait:" + std::to_string(1 + make.below(30)));
+     }},
 };
 
 }  // namespace
@@ -291,6 +320,13 @@ Action startAction(Random& random, const BookFacts& facts, const Reader& reader)
   }
   make.key(make.oneOf(titleKeys));
   if (facts.picture) make.key(make.oneOf(titleKeys));
+  return action;
+}
+
+Action stopScrollingAction(Random& random, const BookFacts& facts, const Reader& reader) {
+  Action action{"stop the scrolling", Expect::Nothing, {}};
+  ActionMaker make(random, facts, reader, action);
+  make.key(make.oneOf(scrollStops));
   return action;
 }
 

@@ -49,6 +49,8 @@ std::string_view expectationName(Expect expect) {
       return "page back";
     case Expect::LineForward:
       return "line forward";
+    case Expect::Recoloured:
+      return "unchanged but the colours";
     default:
       return "expected";
   }
@@ -150,6 +152,8 @@ std::optional<Finding> Player::checkStep(const Step& step, const std::optional<B
 
 std::optional<Finding> Player::checkReading(const Action& action) {
   const Reader& reader = session_.reader();
+  // The next action stops the scrolling; the screen is checked then.
+  if (action.expect == Expect::Scrolling && reader.commands.readerMode == ReaderMode::AutoScroll) return std::nullopt;
   if (auto state = notReading(reader)) return Finding{"reading", *state};
   const ReaderView now = viewOf(reader);
   if (auto margin = marginNotBlank(reader, now.screen.cells)) return Finding{"margins", *margin};

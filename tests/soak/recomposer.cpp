@@ -33,6 +33,7 @@ std::optional<std::string> Recomposer::differences(const Reader& reader, const S
   Reader& again = session_.reader();
   again.settings = reader.settings;
   again.config.bookmarks = reader.config.bookmarks;
+  again.commands.plainCharacters = reader.commands.plainCharacters;
   PositionMemory& memory = again.commands.positions;
   memory.slots[memory.previous] = PositionRecord{reader.layout.screen.lineStarts[0], reader.settings.notesMode,
                                                  reader.settings.leftMargin, reader.settings.rightMargin};

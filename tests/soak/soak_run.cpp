@@ -42,11 +42,18 @@ RunRecord soakRun(const SoakBook& book, std::uint64_t seed, std::uint64_t keys, 
   };
   if (!play(startAction(random, facts, player.reader()))) return record;
   while (record.keys < keys) {
-    if (!play(makeAction(pickCommand(random), random, facts, player.reader()))) return record;
+    const bool scrolling = player.reader().commands.readerMode == ReaderMode::AutoScroll;
+    Action next = scrolling ? stopScrollingAction(random, facts, player.reader())
+                            : makeAction(pickCommand(random), random, facts, player.reader());
+    if (!play(std::move(next))) return record;
     if (progress && record.keys - reported >= progressEvery) {
       reported = record.keys;
       progress(record.keys);
     }
+  }
+  if (player.reader().commands.readerMode == ReaderMode::AutoScroll &&
+      !play(stopScrollingAction(random, facts, player.reader()))) {
+    return record;
   }
   play(endAction(random, facts, player.reader()));
   return record;
