@@ -21,7 +21,6 @@ enum class Expect : std::uint8_t {
   PageBack,     // the screen whose last line holds the old top's start, or the book's first screen
   LineForward,  // the rows one higher, or nothing at the book's end
   Recoloured,   // as Unchanged, but for the colours of the text roles
-  Scrolling,    // the text scrolls by itself, or has stopped at the book's end
   Exit,         // the reader has ended
 };
 

@@ -105,7 +105,6 @@ std::optional<std::string> unmetExpectation(Expect expect, const ReaderView& bef
                                             const LineStart& bookStart, FoundWord found) {
   switch (expect) {
     case Expect::Nothing:
-    case Expect::Scrolling:
     case Expect::Exit:
       return std::nullopt;
     case Expect::Unchanged:

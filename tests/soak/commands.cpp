@@ -40,8 +40,25 @@ constexpr std::string_view titleKeys[] = {"Enter", "PgDn", "x", "Esc", "Space", 
 constexpr std::string_view colourKeys[] = {"T", "I", "P", "Q", "N", "B", "Up", "Down", "Left", "Right", "Home", "End", "D"};
 // While the text scrolls: the pace, the pause, a right click (faster) or hold (slower), a refused key.
 constexpr std::string_view scrollingKeys[] = {"+", "=", "-", "Space", "RightClick", "RightHold:8", "x"};
-// Keys that stop the scrolling and leave the reader reading.
-constexpr std::string_view scrollStops[] = {"Esc", "PgDn", "PgUp", "Down", "Up", "Home", "End", "Tab", "N"};
+constexpr unsigned scrollingKeyTicks = 8;  // the longest of them, the hold
+// A key that comes while the reader beeps (five ticks) is dropped as typed ahead.
+constexpr unsigned shortestScrollingWait = 6;
+// Keys that stop the scrolling and run as commands, or run as commands once the text has
+// stopped at the end of the book by itself.
+constexpr std::string_view scrollStops[] = {"PgDn", "PgUp", "Down", "Up", "Home", "End", "Tab", "N"};
+
+// Escape stops the scrolling and waits; once the text has stopped at the end of the book by
+// itself, it would open the exit menu instead. Far enough from the end, at most two rows a
+// tick at the fastest pace and at most 80 tokens a row, the end cannot come.
+bool stopsBeforeTheEnd(const Reader& reader, unsigned ticks) {
+  constexpr std::uint32_t mostTokensARow = 80;
+  // At the end of the book Space starts nothing.
+  if (reader.layout.positioning.endOfBook) return false;
+  const std::uint32_t rows = 2 * ticks + 10;
+  const std::uint32_t end = reader.book.checkpoints.tokens[checkpointCount];
+  const std::uint32_t shown = reader.layout.screen.lineStarts[screenRows].tokenNumber;
+  return end > shown && end - shown > mostTokensARow * rows;
+}
 
 void keys(ActionMaker& make, Keys items) {
   for (const std::string_view item : items) make.key(item);
@@ -230,16 +247,19 @@ constexpr Command commandTable[] = {
        someOf(make, colourKeys, keyDialogStrays, 16);
        make.key("Esc");
      }},
-    // Keys are taken once a frame while the text scrolls, so each waits a little; the
-    // scrolling goes on until the next action stops it, or the book ends.
-    {"automatic scrolling", 3, Expect::Scrolling,
+    // Keys are taken once a frame while the text scrolls, so each waits a little.
+    {"automatic scrolling", 3, Expect::Nothing,
      [](ActionMaker& make) {
        make.key(make.percent(70) ? "Space" : "LeftClick");
+       unsigned ticks = 0;
        for (unsigned count = make.below(5); count > 0; --count) {
-         make.key("Wait:" + std::to_string(1 + make.below(20)));
-         make.key(make.oneOf(scrollingKeys));
+         const unsigned wait = shortestScrollingWait + make.below(20);
+         ticks += wait + scrollingKeyTicks;
+         keys(make, {"Wait:" + std::to_string(wait), make.oneOf(scrollingKeys)});
        }
-       make.key("Wait:" + std::to_string(1 + make.below(30)));
+       const unsigned wait = shortestScrollingWait + make.below(30);
+       make.key("Wait:" + std::to_string(wait));
+       make.key(stopsBeforeTheEnd(make.reader(), ticks + wait) ? "Esc" : make.oneOf(scrollStops));
      }},
 };
 
@@ -320,13 +340,6 @@ Action startAction(Random& random, const BookFacts& facts, const Reader& reader)
   }
   make.key(make.oneOf(titleKeys));
   if (facts.picture) make.key(make.oneOf(titleKeys));
-  return action;
-}
-
-Action stopScrollingAction(Random& random, const BookFacts& facts, const Reader& reader) {
-  Action action{"stop the scrolling", Expect::Nothing, {}};
-  ActionMaker make(random, facts, reader, action);
-  make.key(make.oneOf(scrollStops));
   return action;
 }
 

@@ -64,11 +64,9 @@ std::span<const Command> soakCommands();
 const Command& pickCommand(Random& random);
 Action makeAction(const Command& command, Random& random, const BookFacts& facts, const Reader& reader);
 
-// The first action, which leaves the title screen (and the picture); the one after the text
-// has been left scrolling by itself, which stops it; and the last, which ends the reader
-// through the exit menu.
+// The first action, which leaves the title screen (and the picture), and the last, which
+// ends the reader through the exit menu.
 Action startAction(Random& random, const BookFacts& facts, const Reader& reader);
-Action stopScrollingAction(Random& random, const BookFacts& facts, const Reader& reader);
 Action endAction(Random& random, const BookFacts& facts, const Reader& reader);
 
 // A text typed as one key-script item.

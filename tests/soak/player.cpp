@@ -152,8 +152,6 @@ std::optional<Finding> Player::checkStep(const Step& step, const std::optional<B
 
 std::optional<Finding> Player::checkReading(const Action& action) {
   const Reader& reader = session_.reader();
-  // The next action stops the scrolling; the screen is checked then.
-  if (action.expect == Expect::Scrolling && reader.commands.readerMode == ReaderMode::AutoScroll) return std::nullopt;
   if (auto state = notReading(reader)) return Finding{"reading", *state};
   const ReaderView now = viewOf(reader);
   if (auto margin = marginNotBlank(reader, now.screen.cells)) return Finding{"margins", *margin};

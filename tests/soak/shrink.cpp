@@ -63,8 +63,12 @@ void leaveOutKeys(std::vector<Action>& actions, Tries& tries) {
     for (std::size_t s = actions[a].steps.size(); s-- > 0;) {
       for (std::size_t k = actions[a].steps[s].items.size(); k-- > 0 && tries.left();) {
         if (a >= actions.size() || s >= actions[a].steps.size() || k >= actions[a].steps[s].items.size()) continue;
-        // The first key says which command the action is, and a typed text what it looks for.
-        if ((s == 0 && k == 0) || actions[a].steps[s].items[k].starts_with('"')) continue;
+        // The first key says which command the action is, the last how it ends, a typed text
+        // what it looks for, and a wait when the next key comes.
+        const Action& action = actions[a];
+        const std::string& item = action.steps[s].items[k];
+        const bool last = s + 1 == action.steps.size() && k + 1 == action.steps[s].items.size();
+        if ((s == 0 && k == 0) || last || item.starts_with('"') || item.starts_with("Wait:")) continue;
         std::vector<Action> candidate = actions;
         auto& items = candidate[a].steps[s].items;
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
@@ -106,9 +110,12 @@ std::vector<Action> shrinkActions(std::vector<Action> actions, const FailsAt& fa
 
 std::vector<Action> shrink(const SoakBook& book, const Start& start, std::vector<Action> actions, const Finding& finding,
                            const ShrinkBudget& budget) {
+  // The same check after the same command: another way to fail it is another finding.
+  const std::string_view command = actions.back().command;
   const FailsAt sameCheck = [&](const std::vector<Action>& candidate) -> std::optional<std::size_t> {
     const Replay result = replay(book, start, candidate);
     if (!result.finding || result.finding->check != finding.check) return std::nullopt;
+    if (candidate[result.failedAction].command != command) return std::nullopt;
     return result.failedAction;
   };
   return shrinkActions(std::move(actions), sameCheck, budget);

@@ -56,9 +56,8 @@ TEST(Shrink, LeavesOutASaveFaultTheFailureDoesNotNeed) {
 }
 
 TEST(Shrink, StopsWhenTheBudgetIsSpent) {
-  std::vector<Action> actions{named("start")};
+  std::vector<Action> actions{named("start"), named("x", {"X", "needed"})};
   for (int i = 0; i < 200; ++i) actions.push_back(named("a"));
-  actions.push_back(named("x", {"X", "needed"}));
   actions.push_back(named("y"));
   unsigned replays = 0;
   const FailsAt counted = [&replays](const std::vector<Action>& candidate) {

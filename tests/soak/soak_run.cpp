@@ -42,18 +42,11 @@ RunRecord soakRun(const SoakBook& book, std::uint64_t seed, std::uint64_t keys, 
   };
   if (!play(startAction(random, facts, player.reader()))) return record;
   while (record.keys < keys) {
-    const bool scrolling = player.reader().commands.readerMode == ReaderMode::AutoScroll;
-    Action next = scrolling ? stopScrollingAction(random, facts, player.reader())
-                            : makeAction(pickCommand(random), random, facts, player.reader());
-    if (!play(std::move(next))) return record;
+    if (!play(makeAction(pickCommand(random), random, facts, player.reader()))) return record;
     if (progress && record.keys - reported >= progressEvery) {
       reported = record.keys;
       progress(record.keys);
     }
-  }
-  if (player.reader().commands.readerMode == ReaderMode::AutoScroll &&
-      !play(stopScrollingAction(random, facts, player.reader()))) {
-    return record;
   }
   play(endAction(random, facts, player.reader()));
   return record;
