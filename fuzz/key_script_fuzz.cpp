@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   txr::testing::MemoryFileSystem files;
   for (const auto& [name, bytes] : book().files) files.add(name, bytes);
-  txr::HeadlessPlatform machine(files, parsed.script);
+  // A copy the script makes reaches no printer of the machine.
+  txr::HeadlessOptions options;
+  options.printers = txr::PrinterDevices{{"", "", "", ""}, ""};
+  txr::HeadlessPlatform machine(files, parsed.script, options);
   txr::Platform platform = machine.platform();
   auto bookData = std::make_unique<txr::BookData>();
   auto reader = std::make_unique<txr::Reader>(platform, book().edition, *bookData);

@@ -24,6 +24,17 @@ CommandOutcome returnFromPicture(Reader& reader) {
   return redisplayAtTop(reader, true);
 }
 
+// Once a copy has been written, the screen shown before the copy comes back with the margins
+// in force.
+CommandOutcome returnFromCopy(Reader& reader) {
+  reader.commands.readerMode = ReaderMode::Reading;
+  reader.copy.copyStage = CopyStage::None;
+  const PositionRecord& position = reader.commands.positions.slots[reader.commands.positions.previous];
+  reader.layout.screen.lineStarts[0] = position.top;
+  reader.settings.notesMode = position.notesMode;
+  return redisplayAtTop(reader, true);
+}
+
 // Whatever a command returns once the input has ended, the loop is left as it stands.
 CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
   while (true) {
@@ -78,6 +89,8 @@ CommandOutcome beepCommand(Reader& reader, KeyEvent) {
 CommandLoopResult runCommand(Reader& reader) {
   CommandState& commands = reader.commands;
   if (commands.readerMode == ReaderMode::AutoScroll) return runAutoScroll(reader);
+  if (commands.readerMode == ReaderMode::CopyFinished) return runOutcomes(reader, returnFromCopy(reader));
+  if (commands.readerMode == ReaderMode::CopySelecting) return runOutcomes(reader, reader.upper.copySelectionStep(reader));
   if (commands.pendingCommand != 0) {
     const std::uint8_t pending = commands.pendingCommand;
     commands.pendingCommand = 0;

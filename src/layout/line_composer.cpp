@@ -137,6 +137,24 @@ void showRow(Reader& reader, std::span<const ScreenCell> row, int count) {
   putTextRow(reader, row, static_cast<std::uint16_t>(count));
 }
 
+// The word of a bookmark just gone to is marked on the row written last, the top row: from
+// its column on, for as long as the characters shown are word-like.
+void markWord(Reader& reader) {
+  WordMark& mark = reader.layout.wordMark;
+  if (!mark.pending) return;
+  mark.pending = false;
+  const ComposerState& composer = reader.layout.composer;
+  const ScreenState& screen = reader.layout.screen;
+  const unsigned row = screen.rowsOnScreen - 1U;
+  auto& memory = reader.platform.video.textMemory;
+  const int end = composer.textStart + composer.textWidth;
+  for (int column = composer.textStart + mark.column; column < end; ++column) {
+    const std::uint32_t offset = screen.drawPage + row * rowBytes + static_cast<unsigned>(column) * 2U;
+    if (column > composer.textStart + mark.column && !isWordLike(memory[offset])) break;
+    memory[offset + 1] = attributes::BookmarkMark;
+  }
+}
+
 LayoutFlow emitLine(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
@@ -148,7 +166,16 @@ LayoutFlow emitLine(Reader& reader, int cellCount) {
     row = composer.shownRow;
   }
   if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
+  // While a copy is written, its rows go to the copy output instead of the screen, which
+  // neither counts them nor records where they begin.
+  if (reader.copy.copyStage == CopyStage::Output) {
+    const LineStart next = composer.breakPoint.next;
+    const bool exit = reader.upper.emitCopyLine(reader, row.first(static_cast<std::size_t>(cellCount + shift)), next) ==
+                      CommandLoopResult::Exit;
+    return exit ? LayoutFlow::Exit : LayoutFlow::Continue;
+  }
   showRow(reader, row, cellCount + shift);
+  if (reader.commands.readerMode != ReaderMode::AutoScroll) markWord(reader);
   nextRowRecord(reader) = composer.breakPoint.next;
   if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {
     if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;

@@ -10,7 +10,7 @@
 #include "commands/input.h"
 #include "core/reader.h"
 #include "platform/little_endian.h"
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "settings/palette_roles.h"
 
 namespace txr {

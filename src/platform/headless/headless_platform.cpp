@@ -21,7 +21,7 @@ std::uint64_t startOfTick(std::uint64_t tick) { return tick * pitCountsPerTick; 
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(FileSystem& files, InputScript script, HeadlessOptions options)
-    : files_(files), script_(std::move(script)), options_(options) {
+    : files_(files), printer_(options.printers), script_(std::move(script)), options_(options) {
   video_.activeDisplayCode = options.displayCode;
   video_.miscStateFlags = options.miscStateFlags;
 }
@@ -29,6 +29,7 @@ HeadlessPlatform::HeadlessPlatform(FileSystem& files, InputScript script, Headle
 HeadlessPlatform::HeadlessPlatform(const std::string& folder, InputScript script, HeadlessOptions options)
     : ownedFiles_(std::make_unique<FolderFileSystem>(folder)),
       files_(*ownedFiles_),
+      printer_(options.printers),
       script_(std::move(script)),
       options_(options) {
   video_.activeDisplayCode = options.displayCode;
@@ -36,7 +37,7 @@ HeadlessPlatform::HeadlessPlatform(const std::string& folder, InputScript script
 }
 
 Platform HeadlessPlatform::platform() {
-  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
+  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, printer_};
 }
 
 void HeadlessPlatform::idle() {
@@ -191,9 +192,5 @@ void HeadlessPlatform::startTone(std::uint16_t) {
 }
 
 void HeadlessPlatform::write(std::string_view text) { teletypeWrite(video_, text); }
-
-std::uint8_t HeadlessPlatform::status(unsigned port) {
-  return port >= 1 && port <= 4 ? options_.printerStatus[port - 1] : 0;
-}
 
 }  // namespace txr
