@@ -86,6 +86,16 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
   return CommandOutcome::resume();
 }
 
+CommandOutcome redisplayInNewNotesMode(Reader& reader) {
+  const FormatState topState = reader.layout.screen.lineStarts[0].formatState;
+  if (topState & (style_bits::NoteStyle | line_flags::ContinuationLine)) return redisplayAtTop(reader, true);
+  PositioningState& positioning = reader.layout.positioning;
+  positioning.relayoutAtLine = seekBeforeTop(reader);
+  if (!positioning.relayoutAtLine) resumeAtTop(reader);
+  reader.layout.screen.rowsOnScreen = 0;
+  return CommandOutcome::resume();
+}
+
 CommandOutcome returnToPrevious(Reader& reader, KeyEvent) {
   PositionMemory& memory = reader.commands.positions;
   // Nothing to return to until a jump has filled the slot the previous reference names; the

@@ -22,11 +22,25 @@ void clearRelayoutMarkers(PositioningState& positioning) {
   positioning.relayoutInNote = false;
   positioning.relayoutContinuation = false;
   positioning.noteTopResync = false;
+  positioning.relayoutAtLine = false;
 }
 
-// A redisplay with the top inside a shown note or on a continued verse row, whose line start
-// does not hold all the layout needs to resume there: laid out silently up to the top's
-// token, the new screen begins exactly at the old top byte.
+// The note holding the top opens at the last note code of the target token up to the target
+// byte: a token begins outside every hidden note.
+LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
+  const LineStart& target = reader.layout.positioning.target;
+  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
+  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
+    if (text[i - 1] == codes::Note) {
+      byte = i - 1;
+      break;
+    }
+  }
+  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
+}
+
+}  // namespace
+
 LayoutFlow restartAtTopByte(Reader& reader, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
@@ -65,28 +79,12 @@ LayoutFlow restartAtTopByte(Reader& reader, std::span<const std::uint8_t> text) 
   return LayoutFlow::Restart;
 }
 
-// The note holding the top opens at the last note code of the target token up to the target
-// byte: a token begins outside every hidden note.
-LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
-  const LineStart& target = reader.layout.positioning.target;
-  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
-  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
-    if (text[i - 1] == codes::Note) {
-      byte = i - 1;
-      break;
-    }
-  }
-  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
-}
-
-}  // namespace
-
 void alignToTarget(Reader& reader) {
   PositioningState& positioning = reader.layout.positioning;
   ComposerState& composer = reader.layout.composer;
   positioning.alignMode = AlignMode::AlignToTarget;
   composer.linesToHide = 0;
-  positioning.hideLineEndingAtTarget = positioning.relayoutContinuation;
+  positioning.hideLineEndingAtTarget = positioning.relayoutContinuation || positioning.relayoutAtLine;
   clearRelayoutMarkers(positioning);
 }
 

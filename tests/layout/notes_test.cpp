@@ -2,6 +2,7 @@
 // inside a mark string after a dash, and around notes.
 #include <gtest/gtest.h>
 
+#include "layout/notes.h"
 #include "support/note_books.h"
 #include "support/screens.h"
 
@@ -203,6 +204,23 @@ TEST(Notes, AContinuedVerseRowAfterANoteThatAMarginsChangeKeptComesBackTheSame) 
   EXPECT_EQ(open.session->snapshot(), kept);
   open.session->run("M Enter");
   EXPECT_EQ(open.session->snapshot(), kept);
+}
+
+// N with the top on the second row of a centred line, the row that begins with its note:
+// the note's rows are centred as reading forward in the new mode centres them.
+TEST(Notes, ShowingTheNoteThatBeginsACentredLinesRowLaysItOutAsReadingForwardDoes) {
+  const TokenList tokens = withFiller(TokenList{"\xC7", "aaaaaaaaaaa", "bbbbbbbbbbb", "cccccccccc", "ddddddddd", " \xCC"} +
+                                      repeated("note", 30) + TokenList{"\xCC "});
+  const TestSettings narrow{17, 17, 4, notesMarked};
+  OpenBook marked = openChapter(tokens, narrow);
+  marked.session->run("Down");
+  ASSERT_EQ(rowText(marked.session->text(), 0, narrow), "<Note> .");
+  marked.session->run("N");
+  TestSettings inFull = narrow;
+  inFull.notesMode = notesShown;
+  OpenBook shown = openChapter(tokens, inFull);
+  shown.session->run("Down");
+  EXPECT_EQ(marked.session->snapshot(), shown.session->snapshot());
 }
 
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
