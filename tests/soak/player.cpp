@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "core/reader.h"
 #include "settings/config_file.h"
@@ -65,15 +66,10 @@ bool holdsLeftClick(const Action& action) {
   return false;
 }
 
-bool onlyBookFiles(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "TXR314.DCO" && name != "TXR314.TCO" && name != "TXR314.PCO" && name != "edition.txt" &&
-        name != configFileName) {
-      return false;
-    }
-  }
-  return true;
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
 }
 
 }  // namespace
@@ -99,6 +95,7 @@ std::optional<Finding> Player::play(const Action& action) {
     const bool watchesConfig = step.check == StepCheck::Saved || step.check == StepCheck::EndedSaved ||
                                step.check == StepCheck::EndedUnsaved;
     const std::optional<Bytes> configBefore = watchesConfig ? configFile() : std::nullopt;
+    const std::set<std::string> namesBefore = watchesConfig ? namesIn(folder_.path()) : std::set<std::string>{};
     if (step.fault) {
       files_.inject(step.fault->operation);
       files_.fillDiskAfter(step.fault->diskRoom);
@@ -106,7 +103,7 @@ std::optional<Finding> Player::play(const Action& action) {
     session_.run(scriptOf(step));
     files_.inject(std::nullopt);
     files_.fillDiskAfter(std::nullopt);
-    if (auto finding = checkStep(step, configBefore)) return finding;
+    if (auto finding = checkStep(step, configBefore, namesBefore)) return finding;
     if (session_.ended() && action.expect != Expect::Exit) {
       return Finding{"ended", "the reader has ended, with exit code " + std::to_string(session_.exitCode())};
     }
@@ -118,7 +115,8 @@ std::optional<Finding> Player::play(const Action& action) {
   return checkReading(action);
 }
 
-std::optional<Finding> Player::checkStep(const Step& step, const std::optional<Bytes>& configBefore) {
+std::optional<Finding> Player::checkStep(const Step& step, const std::optional<Bytes>& configBefore,
+                                         const std::set<std::string>& namesBefore) {
   const Reader& reader = session_.reader();
   switch (step.check) {
     case StepCheck::None:
@@ -133,7 +131,11 @@ std::optional<Finding> Player::checkStep(const Step& step, const std::optional<B
       if (auto difference = configFileDifference(configBefore, configFile(), configFileOf(reader), reader.dialogs.regionSaved)) {
         return Finding{"configuration file", *difference};
       }
-      if (!onlyBookFiles(folder_.path())) return Finding{"stray file", "the save leaves a file beside the configuration file"};
+      for (const std::string& name : namesIn(folder_.path())) {
+        if (name != configFileName && !namesBefore.contains(name)) {
+          return Finding{"stray file", "the save leaves " + name + " beside the configuration file"};
+        }
+      }
       return std::nullopt;
     case StepCheck::EndedSaved:
     case StepCheck::EndedUnsaved: {

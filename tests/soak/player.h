@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ class Player {
   const std::string& folder() const { return folderName_; }
 
  private:
-  std::optional<Finding> checkStep(const Step& step, const std::optional<Bytes>& configBefore);
+  // `namesBefore`: the folder's files before the step, when it watches the configuration file.
+  std::optional<Finding> checkStep(const Step& step, const std::optional<Bytes>& configBefore,
+                                   const std::set<std::string>& namesBefore);
   std::optional<Finding> checkReading(const Action& action);
   std::optional<Bytes> configFile() const;
 
