@@ -74,6 +74,7 @@ bool PtyProgram::read(Clock::duration timeout) {
   const ssize_t count = ::read(master_, buffer, sizeof buffer);
   if (count <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(count));
+  lastOutput_ = Clock::now();
   return true;
 }
 
@@ -85,10 +86,20 @@ bool PtyProgram::waitForText(const std::string& text, std::size_t from, Clock::d
   return true;
 }
 
+void PtyProgram::type(const std::string& bytes) {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t count = ::write(master_, rest.data(), rest.size());
+    if (count <= 0) std::exit(2);
+    rest.remove_prefix(static_cast<std::size_t>(count));
+  }
+  typed_ = Clock::now();
+  while (unread() > 0) read(1ms);
+}
+
 void PtyProgram::press(const std::string& key) {
   const std::size_t before = output_.size();
-  if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) std::exit(2);
-  while (unread() > 0) read(1ms);
+  type(key);
   const auto giveUp = Clock::now() + quietKeyLimit;
   while (output_.size() == before && Clock::now() < giveUp) read(giveUp - Clock::now());
   settle();
@@ -100,6 +111,19 @@ void PtyProgram::settle() {
     seen = output_.size();
     if (!read(settleTime)) return;
   } while (output_.size() != seen);
+}
+
+void PtyProgram::readFor(Clock::duration duration) {
+  const auto end = Clock::now() + duration;
+  while (Clock::now() < end) {
+    if (!read(end - Clock::now())) return;
+  }
+}
+
+double PtyProgram::cpuMillisecondsOver(Clock::duration duration) {
+  const double before = cpuMilliseconds().value_or(0);
+  readFor(duration);
+  return cpuMilliseconds().value_or(0) - before;
 }
 
 int PtyProgram::unread() const {

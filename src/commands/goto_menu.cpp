@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/bookmark_picker.h"
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
@@ -103,12 +104,13 @@ CommandOutcome goToCommand(Reader& reader, KeyEvent) {
     }
     if ((key.scanCode == keys::down.scanCode || key.scanCode == keys::up.scanCode) && hasBookmarks(reader)) {
       selectOtherRow(reader, menu);
-    } else if (key.scanCode == keys::enter.scanCode && !menu.bookmarkRowSelected) {
-      return goToChapter(reader, menu.chapter);
+    } else if (key.scanCode == keys::enter.scanCode) {
+      if (!menu.bookmarkRowSelected) return goToChapter(reader, menu.chapter);
+      restoreRegion(reader);
+      return afterPicker(reader, openBookmarkPicker(reader, PickerMode::GoTo));
     } else if (!menu.bookmarkRowSelected && stepChapter(menu, key.scanCode, lastChapter)) {
       drawChapterField(reader, menu);
     } else {
-      // The bookmark picker is not there yet: choosing its row beeps like any other key.
       beep(reader);
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/auto_scroll_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -63,8 +64,10 @@ struct PositioningState {
   bool endOfBook = false;
   bool relayoutInNote = false;
   bool relayoutContinuation = false;
-  bool relayoutHideOne = false;
   bool noteTopResync = false;
+  // The notes mode has changed: the screen starts with the line that holds the old top as
+  // reading forward now lays it out, since notes before the top may move its lines.
+  bool relayoutAtLine = false;
   // The line ending exactly at the target is hidden too: after a margins change with the top
   // on a continuation line, so the top word stays in the top row, and when the screen starts
   // with the line holding a note's opening code.
@@ -84,6 +87,13 @@ struct ScreenState {
   std::array<LineStart, lineStartCount> lineStarts{};
 };
 
+// Going to a bookmark marks its word on the first row shown: the column from the left text
+// column, pending until that row is written.
+struct WordMark {
+  bool pending = false;
+  std::uint8_t column = 0;
+};
+
 struct LayoutState {
   FormatState formatState = seekFormatState;
   std::uint8_t currentAttribute = attributes::Text;
@@ -93,6 +103,8 @@ struct LayoutState {
   PositioningState positioning;
   NotesState notes;
   ScreenState screen;
+  WordMark wordMark;
+  AutoScrollState autoScroll;
 };
 
 }  // namespace txr

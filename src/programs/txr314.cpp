@@ -9,6 +9,7 @@
 
 #include "platform/terminal/terminal_platform.h"
 #include "programs/reader_main.h"
+#include "startup/startup.h"
 
 namespace {
 
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
   txr::Platform platform = terminal.platform();
   const auto edition = txr::bookEdition("txr314", platform.files, line->bookFolder);
   if (!edition) return txr::exitDamagedEdition;
-  return txr::runInteractiveReader(platform, *edition, line->commandTail);
+  const int exitCode = txr::runInteractiveReader(platform, *edition, line->commandTail);
+  if (exitCode == txr::exitUnsuitableMachine) terminal.explainRefusal();
+  return exitCode;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "commands/bookmark_menu.h"
+#include "commands/bookmark_picker.h"
 #include "commands/dispatcher.h"
 #include "commands/find_command.h"
 #include "commands/goto_menu.h"
@@ -13,6 +15,8 @@
 #include "commands/plain_characters.h"
 #include "commands/position_display.h"
 #include "commands/position_memory.h"
+#include "copy/copy_command.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
 #include "settings/colour_editor.h"
 #include "settings/config_file.h"
@@ -41,16 +45,16 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     coloursCommand,    // 0x20 D
     marginsCommand,    // 0x32 M
     saveCommand,       // 0x1F S
-    beepCommand,       // 0x2E C: copy
+    copyRangeCommand,  // 0x2E C
     returnToPrevious,  // 0x0F Tab
-    beepCommand,       // 0x30 B: bookmark menu
-    beepCommand,       // 0x39 Space: automatic scrolling
+    bookmarkCommand,   // 0x30 B
+    startAutoScroll,   // 0x39 Space
     showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
     goToCommand,       // 0x4D Right
     goToCommand,       // 0x4B Left
-    beepCommand,       // 0x2B \: bookmark picker
+    goToBookmarkCommand,  // 0x2B backslash
     goToCommand,       // 0x22 G
     chapterEnd,        // 0x4F End
     chapterStart,      // 0x47 Home

@@ -3,6 +3,7 @@
 // a pen and need no new style sequence.
 #include "platform/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -20,6 +21,7 @@ struct Pen {
   bool reverse = false;  // monochrome: a background brighter than the text
   std::uint32_t foreground = 0;
   std::uint32_t background = 0;
+  bool bold = false;  // eight colours: the foreground is of the bright half
   bool operator==(const Pen&) const = default;
 };
 
@@ -31,7 +33,8 @@ std::uint32_t colourNumber(Rgb colour, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::TrueColour: return packed(colour);
     case ColourDepth::Xterm256: return nearestXterm256(colour);
-    case ColourDepth::Ansi16: return nearestAnsi16(colour);
+    case ColourDepth::Ansi16:
+    case ColourDepth::Ansi8: return nearestAnsi16(colour);
     case ColourDepth::Monochrome: break;
   }
   return 0;
@@ -41,6 +44,11 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   if (cell.plain) return Pen{};
   Pen pen{false, cell.blink, false, colourNumber(cell.foreground, depth), colourNumber(cell.background, depth)};
   if (depth == ColourDepth::Monochrome) pen.reverse = luminance(cell.background) > luminance(cell.foreground);
+  if (depth == ColourDepth::Ansi8) {
+    pen.bold = pen.foreground >= 8;
+    pen.foreground &= 7;
+    pen.background &= 7;
+  }
   return pen;
 }
 
@@ -91,6 +99,7 @@ std::string colourParameter(bool background, std::uint32_t number, ColourDepth d
     case ColourDepth::Xterm256: return (background ? "48;5;" : "38;5;") + std::to_string(number);
     case ColourDepth::Ansi16:
       return std::to_string((number < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + number);
+    case ColourDepth::Ansi8: return std::to_string((background ? 40U : 30U) + number);
     case ColourDepth::Monochrome: break;
   }
   return {};
@@ -102,10 +111,11 @@ void appendPenChange(std::optional<Pen>& current, const Pen& wanted, ColourDepth
   std::string parameters;
   // Attributes can only be switched off all together, so a reset comes first when one goes.
   const bool reset = wanted.plain || !current || current->plain || (current->blink && !wanted.blink) ||
-                     (current->reverse && !wanted.reverse);
+                     (current->reverse && !wanted.reverse) || (current->bold && !wanted.bold);
   if (reset) addParameter(parameters, "0");
   if (!wanted.plain) {
     const Pen before = reset ? Pen{false, false, false, ~0U, ~0U} : *current;
+    if (wanted.bold && !before.bold) addParameter(parameters, "1");
     if (wanted.blink && !before.blink) addParameter(parameters, "5");
     if (wanted.reverse && !before.reverse) addParameter(parameters, "7");
     if (depth != ColourDepth::Monochrome) {
@@ -212,6 +222,53 @@ void appendCursor(const FrameCursor& cursor, const std::optional<FrameCursor>& b
   if (!visibleNow) out += "\x1b[?25h";
 }
 
+bool sameRow(const Frame& a, unsigned rowOfA, const Frame& b, unsigned rowOfB) {
+  return sameCells(&a.cells[static_cast<std::size_t>(rowOfA) * a.width], &b.cells[static_cast<std::size_t>(rowOfB) * b.width],
+                   a.width);
+}
+
+struct RowRange {
+  unsigned first = 0;
+  unsigned last = 0;  // inclusive
+};
+
+// The rows that changed, when each of them shows what the row below it showed: text moving up
+// by a row, which the terminal can move itself, so that only the new last row is written.
+std::optional<RowRange> rowsMovedUpByOne(const Frame& shown, const Frame& next) {
+  constexpr unsigned fewestWorthMoving = 3;
+  std::optional<RowRange> changed;
+  for (unsigned row = 0; row < next.height; ++row) {
+    if (sameRow(shown, row, next, row)) continue;
+    if (!changed) changed = RowRange{row, row};
+    changed->last = row;
+  }
+  if (!changed || changed->last - changed->first + 1 < fewestWorthMoving) return std::nullopt;
+  for (unsigned row = changed->first; row < changed->last; ++row) {
+    if (!sameRow(next, row, shown, row + 1)) return std::nullopt;
+  }
+  return changed;
+}
+
+// Scrolls the rows up inside a scroll region of their own; the row that comes in at the bottom
+// is blank in the terminal's own colours, which the frame's styles were reset to.
+void appendScrollUp(const RowRange& rows, std::string& out) {
+  out += "\x1b[";
+  appendNumber(out, rows.first + 1);
+  out += ';';
+  appendNumber(out, rows.last + 1);
+  out += 'r';
+  appendMove(out, rows.last, 0);
+  out += "\n\x1b[r";
+}
+
+Frame movedUpByOne(const Frame& shown, const RowRange& rows) {
+  Frame moved = shown;
+  const auto rowStart = [&moved](unsigned row) { return moved.cells.begin() + static_cast<std::ptrdiff_t>(row * moved.width); };
+  std::copy(rowStart(rows.first + 1), rowStart(rows.last + 1), rowStart(rows.first));
+  std::fill(rowStart(rows.last), rowStart(rows.last + 1), Cell{});
+  return moved;
+}
+
 }  // namespace
 
 void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle& style, std::string& out) {
@@ -219,12 +276,23 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   std::optional<FrameCursor> before;
   std::optional<Pen> pen;
   bool visibleNow = false;
+  const Frame* showing = &shown;
+  Frame moved;
+  bool cursorMoved = false;
   if (whole) {
     out += "\x1b[?25l\x1b[0m\x1b[2J";
     pen = Pen{};
   } else {
     before = shown.cursor;
     visibleNow = shown.cursor.visible;
+    if (const std::optional<RowRange> rows = rowsMovedUpByOne(shown, next)) {
+      if (visibleNow) out += "\x1b[?25l";
+      visibleNow = false;
+      appendScrollUp(*rows, out);
+      moved = movedUpByOne(shown, *rows);
+      showing = &moved;
+      cursorMoved = true;
+    }
   }
   bool drewCells = false;
   bool cursorKnown = false;
@@ -237,7 +305,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   const unsigned width = next.width;
   for (unsigned row = 0; row < next.height; ++row) {
     const Cell* cells = &next.cells[static_cast<std::size_t>(row) * width];
-    const Cell* shownCells = whole ? nullptr : &shown.cells[static_cast<std::size_t>(row) * width];
+    const Cell* shownCells = whole ? nullptr : &showing->cells[static_cast<std::size_t>(row) * width];
     if (shownCells != nullptr && sameCells(shownCells, cells, width)) continue;
     // An erase to the end of the row is shorter than the blanks of one pen that end it.
     const unsigned erasable = style.eraseToLineEnd ? blankTailStart(cells, width, pens) : width;
@@ -284,7 +352,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
     }
   }
   if (pen && !pen->plain) out += "\x1b[0m";
-  const bool placed = !whole && !drewCells && before->visible && before->row == next.cursor.row &&
+  const bool placed = !whole && !drewCells && !cursorMoved && before->visible && before->row == next.cursor.row &&
                       before->column == next.cursor.column;
   appendCursor(next.cursor, before, visibleNow, placed, style.cursorShapes, out);
 }

@@ -50,9 +50,9 @@ TEST(PictureRequest, BytesThatAreNoWholeRequestAreRefused) {
       {"a byte too many", [](auto& bytes) { bytes.push_back(0); }},
       {"wider than the screen", [](auto& bytes) { bytes[4] = 0x81, bytes[5] = 0x02; }},
       {"higher than the screen", [](auto& bytes) { bytes[6] = 0xE1, bytes[7] = 0x01; }},
-      {"an unknown protocol", [](auto& bytes) { bytes[8] = 4; }},
-      {"an unknown colour depth", [](auto& bytes) { bytes[9] = 4; }},
-      {"an unknown symbol set", [](auto& bytes) { bytes[10] = 2; }},
+      {"an unknown protocol", [](auto& bytes) { bytes[8] = static_cast<std::uint8_t>(PictureProtocol::Iterm2) + 1; }},
+      {"an unknown colour depth", [](auto& bytes) { bytes[9] = static_cast<std::uint8_t>(ColourDepth::TrueColour) + 1; }},
+      {"an unknown symbol set", [](auto& bytes) { bytes[10] = static_cast<std::uint8_t>(SymbolSet::ConsoleBlocks) + 1; }},
       {"no columns", [](auto& bytes) { bytes[15] = 0, bytes[16] = 0; }},
       {"a cell without height", [](auto& bytes) { bytes[21] = 0, bytes[22] = 0; }},
   };

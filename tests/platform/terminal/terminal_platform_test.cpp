@@ -11,21 +11,11 @@
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
 #include "pseudo_terminal.h"
+#include "test_terminal_options.h"
 #include "vterm_terminal.h"
 
 namespace txr {
 namespace {
-
-TerminalOptions optionsFor(int fd, const char* terminalType = "xterm-256color", const char* colourTerm = "truecolor") {
-  TerminalOptions options;
-  options.inputFd = fd;
-  options.outputFd = fd;
-  options.terminalType = terminalType;
-  options.colourTerm = colourTerm;
-  options.folder = std::filesystem::temp_directory_path().string();
-  options.handleSignals = false;
-  return options;
-}
 
 void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text) {
   for (const char c : text) video.textMemory[(row * 80 + column++) * 2] = static_cast<std::uint8_t>(c);
@@ -220,14 +210,48 @@ TEST_F(TerminalPlatformTest, WaitsEndAtTheirTick) {
   EXPECT_FALSE(platform->keyWaiting());
 }
 
+TEST_F(TerminalPlatformTest, ScrollingFramesMoveWholeRowsAndAScanLineAloneWritesNothing) {
+  bringUpScreen();
+  VideoHardware& video = platform->video();
+  for (unsigned row = 0; row <= 25; ++row) putText(video, row, 0, "row " + std::to_string(row));
+  platform->present();
+  const std::size_t written = terminal.output("row 24").size();
+  video.presetRowScan = 7;
+  platform->waitForRetrace();
+  EXPECT_EQ(terminal.output().size(), written);
+  video.startAddress = 80;
+  video.presetRowScan = 0;
+  platform->waitForRetrace();
+  const auto screen = shown();
+  EXPECT_EQ(screen->rowText(2), std::string(10, ' ') + "row 1");
+  EXPECT_EQ(screen->rowText(26), std::string(10, ' ') + "row 25");
+}
+
+TEST_F(TerminalPlatformTest, ATerminalWithSynchronizedUpdatesGetsEachFrameAsOne) {
+  bringUpScreen();
+  putText(platform->video(), 0, 0, "plain");
+  platform->present();
+  EXPECT_EQ(terminal.output("plain").find("\x1b[?2026h"), std::string::npos);
+  terminal.type("\x1b[?2026;2$y");
+  platform->waitForInput(true, platform->readTicks() + 2);
+  terminal.clearOutput();
+  putText(platform->video(), 0, 0, "synced");
+  platform->present();
+  const std::string frame = terminal.output("\x1b[?2026l");
+  EXPECT_EQ(frame.rfind("\x1b[?2026h", 0), 0U) << frame;
+  EXPECT_NE(frame.find("synced"), std::string::npos);
+  EXPECT_EQ(frame.size() - frame.rfind("\x1b[?2026l"), std::string_view("\x1b[?2026l").size());
+}
+
 TEST(TerminalPlatformSize, ATerminalTooSmallShowsTheNotice) {
-  test::PseudoTerminal terminal(20, 70);
+  test::PseudoTerminal terminal(10, 40);
   TerminalPlatform platform(optionsFor(terminal.slave()));
   setVideoMode(platform.video(), VideoMode::Text80x25);
   platform.present();
-  test::VtermTerminal screen(20, 70);
-  screen.feed(terminal.output("20."));
-  EXPECT_EQ(screen.rowText(0), "The reader needs 80 x 25 cells; this terminal has 70 x 20.");
+  test::VtermTerminal screen(10, 40);
+  screen.feed(terminal.output("10."));
+  EXPECT_EQ(screen.rowText(0), "The reader needs a terminal of at least");
+  EXPECT_EQ(screen.rowText(1), "80 x 25 cells; this one has 40 x 10.");
 }
 
 }  // namespace
