@@ -67,10 +67,13 @@ bool tokenStreamValid(const BookData& book) {
     position += read.length;
     ++tokenNumber;
     if (position > streamBits) return false;
-    Token token{read.wordClass, read.value};
-    if (token.wordClass == 0 && token.value == onceEscapeValue) token = Token{onceWordClass, onceCounter++};
-    if (token.value >= classSize[token.wordClass]) return false;
-    if (token.wordClass == onceWordClass && token.value == endMarkerOnce) break;
+    if (read.wordClass == 0 && read.value == onceEscapeValue) {
+      const std::uint32_t once = onceCounter++;
+      if (once >= classSize[onceWordClass]) return false;
+      if (once == endMarkerOnce) break;
+    } else if (read.value >= classSize[read.wordClass]) {
+      return false;
+    }
   }
   return book.checkpoints.tokens[checkpointCount] <= tokenNumber;
 }
