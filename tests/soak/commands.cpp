@@ -521,6 +521,9 @@ constexpr Command commandTable[] = {
        const unsigned wait = shortestScrollingWait + make.below(30);
        make.key("Wait:" + std::to_string(wait));
        make.key(stopsBeforeTheEnd(make.reader(), ticks + wait) ? "Esc" : make.oneOf(scrollStops));
+       // The key that stops the text drops the keys typed after it, so the next command's
+       // first key comes a tick later, as it does when the commands are played one by one.
+       make.key("Wait:1");
      }},
 };
 
