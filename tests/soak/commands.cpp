@@ -463,6 +463,10 @@ constexpr Command commandTable[] = {
      [](ActionMaker& make) {
        if (addBookmark(make)) make.key("Enter");
      }},
+    {"bookmark label cancelled", 1, Expect::Unchanged,
+     [](ActionMaker& make) {
+       if (addBookmark(make)) make.key("Esc");
+     }},
     {"bookmark menu cancelled", 1, Expect::Unchanged,
      [](ActionMaker& make) {
        make.key("B");
