@@ -211,7 +211,7 @@ void answerFileExists(ActionMaker& make, CopyFileName field, bool faulty) {
       return;
     }
     unsigned item = 0;
-    for (unsigned keys = make.below(6); keys > 0; --keys) {
+    for (unsigned count = make.below(6); count > 0; --count) {
       const std::string_view key = make.percent(75) ? make.oneOf(exitMenuKeys) : make.oneOf(fileDialogStrays);
       if (key == "Down") item = (item + 1) % fileExistsItems;
       if (key == "Up") item = (item + fileExistsItems - 1) % fileExistsItems;
@@ -299,6 +299,18 @@ void openGoToList(ActionMaker& make) {
       keys(make, {"G", "Down", "Enter"});
       break;
   }
+}
+
+// The list opened for going to a bookmark, browsed and closed with `closingKey`; without
+// bookmarks \ only beeps.
+void useGoToList(ActionMaker& make, std::string_view closingKey) {
+  if (bookmarkCount(make) == 0) {
+    make.key("\\");
+    return;
+  }
+  openGoToList(make);
+  browseBookmarks(make, false);
+  make.key(closingKey);
 }
 
 // False when the screen has no word to bookmark, which ends the command at once.
@@ -489,29 +501,14 @@ constexpr Command commandTable[] = {
      }},
     {"go to a bookmark", 2, Expect::Nothing,
      [](ActionMaker& make) {
-       if (bookmarkCount(make) == 0) {
-         make.key("\\");
-         return;
-       }
-       if (make.percent(25)) {
+       if (bookmarkCount(make) > 0 && make.percent(25)) {
          keys(make, {"B", "M"});
          if (browseBookmarks(make, true)) make.key("G");
          return;
        }
-       openGoToList(make);
-       browseBookmarks(make, false);
-       make.key("Enter");
+       useGoToList(make, "Enter");
      }},
-    {"bookmark list cancelled", 1, Expect::Unchanged,
-     [](ActionMaker& make) {
-       if (bookmarkCount(make) == 0) {
-         make.key("\\");
-         return;
-       }
-       openGoToList(make);
-       browseBookmarks(make, false);
-       make.key("Esc");
-     }},
+    {"bookmark list cancelled", 1, Expect::Unchanged, [](ActionMaker& make) { useGoToList(make, "Esc"); }},
     // Keys are taken once a frame while the text scrolls, so each waits a little.
     {"automatic scrolling", 3, Expect::Nothing,
      [](ActionMaker& make) {
