@@ -312,7 +312,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
     for (unsigned column = 0; column < width; ++column) {
       const Cell& cell = cells[column];
       // A cleared terminal already shows plain blanks.
-      if (whole ? (cell.plain && cell.character == U' ') : sameCells(&shownCells[column], &cell, 1)) continue;
+      if (whole ? (cell.plain && cell.character == U' ') : shownCells[column] == cell) continue;
       const bool followsOn = cursorKnown && cursorRow == row && cursorColumn == column;
       if (followsOn && column < erasable && cell.character < 0x80 && penLook == lookOf(cell)) {
         out += static_cast<char>(cell.character);

@@ -31,6 +31,8 @@ constexpr auto sequenceTimeout = 25ms;
 // How long a terminal may take to answer its queries; one that stays silent has no pictures.
 constexpr auto answersTimeout = 200ms;
 constexpr std::size_t keyBufferLimit = 256;
+// Far shorter than a screen takes to lay out, so a key is never noticed later than a frame.
+constexpr auto quietRecheckInterval = 100us;
 constexpr std::size_t consoleTextLimit = 4096;
 
 const char* const mouseOn = "\x1b[?1000h\x1b[?1006h";
@@ -231,7 +233,7 @@ void TerminalPlatform::returnToShell(bool keepColours) {
   updateRestorePlan();
 }
 
-void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
+bool TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
   // With the keyboard buffer full, what is typed waits in the terminal until keys are taken.
   const bool room = keys_.size() < keyBufferLimit;
   std::optional<TimePoint> wakeAt = deadline;
@@ -241,7 +243,9 @@ void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
   }
   std::array<pollfd, 2> fds{{{room ? options_.inputFd : -1, POLLIN, 0}, {signalPipe_, POLLIN, 0}}};
   const nfds_t count = signalPipe_ >= 0 ? 2 : 1;
-  if (::poll(fds.data(), count, pollTimeoutMs(wakeAt)) > 0) {
+  const bool seen = ::poll(fds.data(), count, pollTimeoutMs(wakeAt)) > 0;
+  if (seen) {
+    quietSince_.reset();
     if (count == 2 && fds[1].revents != 0) handleSignalPipe();
     if (room && fds[0].revents != 0) readTerminal();
   }
@@ -251,6 +255,17 @@ void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
     partialSince_.reset();
     takeDecoded();
   }
+  return seen;
+}
+
+void TerminalPlatform::checkInput() {
+  // A key is checked for several times in a row (the mouse, the keyboard, before waiting);
+  // a terminal found silent a moment ago is not asked again, which saves a system call each.
+  const TimePoint now = std::chrono::steady_clock::now();
+  if (quietSince_ && !partialSince_ && now - *quietSince_ < quietRecheckInterval) return;
+  const bool room = keys_.size() < keyBufferLimit;
+  const bool quiet = !serviceInput(now) && room;
+  quietSince_ = quiet ? std::optional<TimePoint>(now) : std::nullopt;
 }
 
 void TerminalPlatform::readTerminal() {
@@ -303,14 +318,14 @@ void TerminalPlatform::takeDecoded() {
 bool TerminalPlatform::keyWaiting() {
   noticeModeSet();
   ensureRawInput();
-  serviceInput(std::chrono::steady_clock::now());
+  checkInput();
   return keyReady();
 }
 
 KeyEvent TerminalPlatform::readKey() {
   noticeModeSet();
   ensureRawInput();
-  if (!keyReady()) serviceInput(std::chrono::steady_clock::now());
+  if (!keyReady()) checkInput();
   // Keys typed ahead are taken without drawing the screens between them, so that a burst
   // ends on its last screen at once.
   if (!keyReady()) present();
@@ -331,7 +346,7 @@ bool TerminalPlatform::resetAndInstallCallback() {
 }
 
 MouseLatches TerminalPlatform::takeLatches() {
-  serviceInput(std::chrono::steady_clock::now());
+  checkInput();
   if (inputHeld()) return {};
   return latches_.take();
 }
@@ -358,7 +373,7 @@ void TerminalPlatform::waitForTicks(std::uint32_t currentTick, std::uint32_t cou
 
 void TerminalPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {
   ensureRawInput();
-  if (!inputWaiting()) serviceInput(std::chrono::steady_clock::now());
+  if (!inputWaiting()) checkInput();
   if (!inputWaiting()) present();
   while (!inputWaiting()) {
     if (withDeadline && static_cast<std::int32_t>(readTicks() - deadlineTick) >= 0) return;

@@ -102,7 +102,10 @@ class TerminalPlatform final : public Display,
   void awaitAnswers();
   // Takes in what the terminal and the signal pipe have sent, waiting at most until the
   // deadline (none: until something arrives, now: not at all).
-  void serviceInput(std::optional<TimePoint> deadline);
+  // True when the poll saw something.
+  bool serviceInput(std::optional<TimePoint> deadline);
+  // Takes in what has arrived without waiting.
+  void checkInput();
   void readTerminal();
   void handleSignalPipe();
   void takeDecoded();
@@ -147,6 +150,7 @@ class TerminalPlatform final : public Display,
   std::vector<std::uint8_t> bytes_;
   std::vector<TerminalInput> decoded_;
   std::optional<TimePoint> partialSince_;
+  std::optional<TimePoint> quietSince_;  // when a check last found the terminal silent
   std::deque<KeyEvent> keys_;
   bool mouseInstalled_ = false;
   MouseButtonLatches latches_;
