@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -247,10 +248,13 @@ int main(int argc, char** argv) {
   std::vector<Measures> readerRuns;
   std::vector<Measures> baselineRuns;
   std::vector<Measures> lessRuns;
+  std::vector<std::function<void()>> programs{[&] { readerRuns.push_back(runReader(Launch{}, reader, book)); },
+                                               [&] { lessRuns.push_back(runLess(Launch{}, less, text)); }};
+  if (!baseline.empty()) programs.push_back([&] { baselineRuns.push_back(runReader(Launch{}, baseline, book)); });
+  // The program that runs first after the one before it pays more, on a busy machine, than
+  // the next: each run starts with another program, so that none always takes that place.
   for (unsigned i = 0; i < runs; ++i) {
-    readerRuns.push_back(runReader(Launch{}, reader, book));
-    if (!baseline.empty()) baselineRuns.push_back(runReader(Launch{}, baseline, book));
-    lessRuns.push_back(runLess(Launch{}, less, text));
+    for (std::size_t k = 0; k < programs.size(); ++k) programs[(i + k) % programs.size()]();
   }
 
   std::printf("A generated novel of %u words in %u x %u, %u runs each, medians; the session is %u page-downs and "
