@@ -1,13 +1,13 @@
-// Feeds arbitrary bytes to the EPUB reader and presses whatever it accepts: bytes that start
-// as a ZIP container are the whole EPUB; any others are the one content document of a small
-// EPUB made around them, so that the markup path is reached without a container to guess.
-// Refusals are fine, crashes and sanitizer reports are not.
+// Feeds arbitrary bytes to the EPUB reader: bytes that start as a ZIP container are the whole
+// EPUB; any others are the one content document (and style sheet) of a small EPUB made around
+// them, so that the markup path is reached without a container to guess. Refusals are fine,
+// crashes and sanitizer reports are not; the book source it writes must read as one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "press/pipeline/book_press.h"
+#include "parsed_source_check.h"
 #include "press/epub/epub_import.h"
 #include "press/epub/zip_writer.h"
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool replace : {false, true}) {
     std::vector<std::string> warnings;
     const txr::press::EpubImport epub = txr::press::importEpub(bytes, {{}, replace}, warnings);
-    if (epub.source) txr::press::pressBook(*epub.source, epub.cover);
+    if (epub.source) txr::fuzz::checkParsedSource(*epub.source);
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <unordered_map>
+#include <span>
 
 #include "book/packed_text.h"
 #include "press/encoding/text_nibble_coding.h"
@@ -21,16 +21,12 @@ constexpr std::size_t maxLength = fragmentMaxLength;
 constexpr std::uint32_t plainReferenceCost = 3;
 constexpr int refinementRounds = 4;
 
-// Up to 11 bytes and their count in one hashable value.
+// Up to 11 bytes in one value that sorts, so that equal substrings are counted as a run of
+// equal keys (no map, no allocation per substring: a press of a small book is mostly this).
 struct SubstringKey {
   std::uint64_t low = 0;
   std::uint32_t high = 0;  // bytes 8..10 and the length in the top byte
-  bool operator==(const SubstringKey&) const = default;
-};
-struct SubstringHash {
-  std::size_t operator()(const SubstringKey& key) const {
-    return std::hash<std::uint64_t>{}(key.low * 0x9E3779B97F4A7C15ULL ^ key.high);
-  }
+  auto operator<=>(const SubstringKey&) const = default;
 };
 
 SubstringKey keyOf(const std::uint8_t* bytes, std::size_t length) {
@@ -46,50 +42,58 @@ SubstringKey keyOf(const std::uint8_t* bytes, std::size_t length) {
   return key;
 }
 
-std::uint32_t spelledCost(const Bytes& text) {
+std::uint32_t spelledCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 0;
   for (const std::uint8_t byte : text) cost += literalCost(byte);
   return cost;
 }
 
-std::uint32_t tableEntryCost(const Bytes& text) {
+std::uint32_t tableEntryCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 1;
   for (const std::uint8_t byte : text) cost += fragmentCharacterNibble(byte) ? 1 : 3;
   return cost;
 }
 
 struct Candidate {
-  Bytes text;
+  std::array<std::uint8_t, maxLength> bytes{};
+  std::size_t length = 0;
   std::int64_t score = 0;
   bool required = false;  // a byte the alphabet lacks
+
+  std::span<const std::uint8_t> text() const { return {bytes.data(), length}; }
 };
 
 std::vector<Candidate> rankedCandidates(const Bytes& texts) {
-  std::unordered_map<SubstringKey, std::uint32_t, SubstringHash> counts;
-  counts.reserve(texts.size() * 4);
+  std::vector<SubstringKey> keys;
+  keys.reserve(texts.size() * maxLength);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     for (std::size_t length = 1; length <= maxLength && i + length <= texts.size(); ++length) {
       if (length == 1 && literalCost(texts[i]) <= plainReferenceCost) continue;
-      ++counts[keyOf(&texts[i], length)];
+      keys.push_back(keyOf(&texts[i], length));
     }
   }
+  std::sort(keys.begin(), keys.end());
   std::vector<Candidate> candidates;
-  for (const auto& [key, count] : counts) {
+  for (std::size_t run = 0; run < keys.size();) {
+    const SubstringKey key = keys[run];
+    std::size_t count = 1;
+    while (run + count < keys.size() && keys[run + count] == key) ++count;
+    run += count;
     Candidate candidate;
-    const std::size_t length = key.high >> 24;
-    for (std::size_t i = 0; i < length; ++i) {
-      candidate.text.push_back(static_cast<std::uint8_t>(i < 8 ? key.low >> (8 * i) : key.high >> (8 * (i - 8))));
+    candidate.length = key.high >> 24;
+    for (std::size_t i = 0; i < candidate.length; ++i) {
+      candidate.bytes[i] = static_cast<std::uint8_t>(i < 8 ? key.low >> (8 * i) : key.high >> (8 * (i - 8)));
     }
-    const std::uint32_t spelled = spelledCost(candidate.text);
-    candidate.required = length == 1 && spelled >= unreachableCost;
+    const std::uint32_t spelled = spelledCost(candidate.text());
+    candidate.required = candidate.length == 1 && spelled >= unreachableCost;
     candidate.score = static_cast<std::int64_t>(count) * (std::int64_t{spelled} - plainReferenceCost) -
-                      tableEntryCost(candidate.text);
-    if (candidate.required || candidate.score > 0) candidates.push_back(std::move(candidate));
+                      tableEntryCost(candidate.text());
+    if (candidate.required || candidate.score > 0) candidates.push_back(candidate);
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     if (a.required != b.required) return a.required;
     if (a.score != b.score) return a.score > b.score;
-    return a.text < b.text;
+    return std::lexicographical_compare(a.text().begin(), a.text().end(), b.text().begin(), b.text().end());
   });
   return candidates;
 }
@@ -98,6 +102,9 @@ std::vector<Candidate> rankedCandidates(const Bytes& texts) {
 class FragmentTrie {
  public:
   explicit FragmentTrie(const std::vector<Bytes>& fragments) : nodes_(1) {
+    std::size_t bytes = 0;
+    for (const Bytes& fragment : fragments) bytes += fragment.size();
+    nodes_.reserve(1 + bytes);
     for (std::size_t f = 0; f < fragments.size(); ++f) {
       std::size_t node = 0;
       for (const std::uint8_t byte : fragments[f]) {
@@ -171,7 +178,8 @@ std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
   std::size_t nextCandidate = 0;
   auto fill = [&] {
     while (table.size() < fragmentCount && nextCandidate < candidates.size()) {
-      table.push_back(candidates[nextCandidate].text);
+      const std::span<const std::uint8_t> text = candidates[nextCandidate].text();
+      table.emplace_back(text.begin(), text.end());
       required.push_back(candidates[nextCandidate].required);
       ++nextCandidate;
     }

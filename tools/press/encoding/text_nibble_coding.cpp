@@ -10,11 +10,18 @@ namespace {
 
 constexpr std::uint8_t escape = 14;
 
+constexpr std::uint8_t notInAlphabet = 0xFF;
+
+// The fragment search asks this for every byte of every candidate, so it is a table.
 std::optional<std::size_t> alphabetIndexOf(std::uint8_t byte) {
-  for (std::size_t i = 0; i < frequencyAlphabet.size(); ++i) {
-    if (frequencyAlphabet[i] == byte) return i;
-  }
-  return std::nullopt;
+  static const std::array<std::uint8_t, 256> indexes = [] {
+    std::array<std::uint8_t, 256> table;
+    table.fill(notInAlphabet);
+    for (std::size_t i = frequencyAlphabet.size(); i-- > 0;) table[frequencyAlphabet[i]] = static_cast<std::uint8_t>(i);
+    return table;
+  }();
+  if (indexes[byte] == notInAlphabet) return std::nullopt;
+  return indexes[byte];
 }
 
 const std::array<std::uint32_t, 256>& literalCosts() {

@@ -35,23 +35,33 @@ std::uint32_t storedCost(const Bytes& word, const Choice& choice) {
   return cost;
 }
 
+// At most four ways, held in place: the choice is made for every word at every letter.
+struct Choices {
+  std::array<Choice, 4> ways{};
+  std::size_t count = 0;
+  const Choice* begin() const { return ways.data(); }
+  const Choice* end() const { return ways.data() + count; }
+};
+
 // The ways to store `word` with the running letter at `state`.
-std::vector<Choice> choicesFrom(const Bytes& word, unsigned state) {
-  std::vector<Choice> choices;
+Choices choicesFrom(const Bytes& word, unsigned state) {
+  Choices choices;
+  const auto add = [&](const Choice& choice) {
+    if (choice.underscores + word.size() - (choice.dropsLetter ? 1 : 0) <= maxStoredLength) {
+      choices.ways[choices.count++] = choice;
+    }
+  };
   // Without its letter the word must not start with an underscore, which would join the run.
   const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
   const unsigned letter = letterCanDrop ? letterState(word[0]) : none;
   // Underscores that carry the letter past 'z' and leave none.
   const std::uint32_t toNone = state == none ? 0 : stateCount - state;
   if (letter != none) {
-    if (state == letter) choices.push_back({0, true, letter});
-    if (state < letter) choices.push_back({letter - state, true, letter});
-    if (state != none) choices.push_back({toNone + letter, true, letter});
+    if (state == letter) add({0, true, letter});
+    if (state < letter) add({letter - state, true, letter});
+    if (state != none) add({toNone + letter, true, letter});
   }
-  choices.push_back({toNone, false, none});
-  std::erase_if(choices, [&](const Choice& c) {
-    return c.underscores + word.size() - (c.dropsLetter ? 1 : 0) > maxStoredLength;
-  });
+  add({toNone, false, none});
   return choices;
 }
 

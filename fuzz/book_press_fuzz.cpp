@@ -1,0 +1,65 @@
+// Presses the small inputs that the book source parser or the plain etext import accepts:
+// a refusal of the press is fine; a book it makes must load in the reader, and must write back
+// as a source that presses to the very same files.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "press/pipeline/book_press.h"
+#include "press/plain/plain_import.h"
+#include "press/source/source_writer.h"
+#include "support/loader_machine.h"
+
+namespace {
+
+// Past this the press only repeats what smaller books reach, slower.
+constexpr std::size_t maxInputBytes = 2048;
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+void checkLoads(const txr::press::EncodedBook& files) {
+  auto machine = std::make_unique<txr::testing::LoaderMachine>();
+  auto book = std::make_unique<txr::BookData>();
+  machine->addBook(files);
+  txr::StreamCursor cursor;
+  check(machine->load(*book, cursor) == txr::LoadFailure::None);
+}
+
+void checkWritesBack(const txr::press::PressedBook& pressed) {
+  std::vector<std::vector<std::uint8_t>> texts;
+  for (const txr::press::ShownToken& token : pressed.tokens) texts.push_back(token.bytes);
+  const txr::press::WrittenSource written =
+      txr::press::writeBookSource(texts, pressed.plan.tokens, pressed.edition, std::nullopt);
+  if (!written.error.empty()) return;  // a stream no source can say, which dump refuses
+  txr::press::ParsedSource again;
+  check(!txr::press::parseBookSource(written.text, again));
+  const txr::press::PressResult repressed = txr::press::pressBook(again, std::nullopt);
+  check(repressed.book && repressed.book->files.bookFile == pressed.files.bookFile &&
+        repressed.book->files.streamFile == pressed.files.streamFile &&
+        txr::writeEditionFile(repressed.book->edition) == txr::writeEditionFile(pressed.edition));
+}
+
+void press(const txr::press::ParsedSource& source) {
+  const txr::press::PressResult result = txr::press::pressBook(source, std::nullopt);
+  if (!result.book) return;
+  checkLoads(result.book->files);
+  checkWritesBack(*result.book);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > maxInputBytes) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  txr::press::ParsedSource source;
+  if (!txr::press::parseBookSource(text, source)) press(source);
+  std::vector<std::string> warnings;
+  txr::press::ParsedSource imported;
+  if (!txr::press::importPlainText(text, {}, imported, warnings)) press(imported);
+  return 0;
+}
