@@ -93,6 +93,7 @@ TEST(PlainImport, ShortensALongAuthorAtAWordBoundary) {
   EXPECT_EQ(shortenAtWord("Mary Wollstonecraft Shelley", 16), "Mary");
   EXPECT_EQ(shortenAtWord("Jane Austen", 16), "Jane Austen");
   EXPECT_EQ(shortenAtWord("Supercalifragilistic", 10), "Supercalif");
+  EXPECT_EQ(shortenAtWord("Ab  cd   efghij", 7), "Ab  cd");
 }
 
 TEST(PlainImport, TurnsTheEtextConventionsIntoTheBooksCodes) {

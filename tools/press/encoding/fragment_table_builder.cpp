@@ -21,79 +21,80 @@ constexpr std::size_t maxLength = fragmentMaxLength;
 constexpr std::uint32_t plainReferenceCost = 3;
 constexpr int refinementRounds = 4;
 
-// Up to 11 bytes in one value that sorts, so that equal substrings are counted as a run of
-// equal keys (no map, no allocation per substring: a press of a small book is mostly this).
-struct SubstringKey {
-  std::uint64_t low = 0;
-  std::uint32_t high = 0;  // bytes 8..10 and the length in the top byte
-  auto operator<=>(const SubstringKey&) const = default;
-};
-
-SubstringKey keyOf(const std::uint8_t* bytes, std::size_t length) {
-  SubstringKey key;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (i < 8) {
-      key.low |= std::uint64_t{bytes[i]} << (8 * i);
-    } else {
-      key.high |= std::uint32_t{bytes[i]} << (8 * (i - 8));
-    }
-  }
-  key.high |= static_cast<std::uint32_t>(length) << 24;
-  return key;
-}
-
 std::uint32_t spelledCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 0;
   for (const std::uint8_t byte : text) cost += literalCost(byte);
   return cost;
 }
 
+std::uint32_t entryByteCost(std::uint8_t byte) { return fragmentCharacterNibble(byte) ? 1 : 3; }
+
 std::uint32_t tableEntryCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 1;
-  for (const std::uint8_t byte : text) cost += fragmentCharacterNibble(byte) ? 1 : 3;
+  for (const std::uint8_t byte : text) cost += entryByteCost(byte);
   return cost;
 }
 
 struct Candidate {
-  std::array<std::uint8_t, maxLength> bytes{};
-  std::size_t length = 0;
+  std::span<const std::uint8_t> text;
   std::int64_t score = 0;
   bool required = false;  // a byte the alphabet lacks
-
-  std::span<const std::uint8_t> text() const { return {bytes.data(), length}; }
 };
 
+// Running sums of a per-byte cost, so that any substring's cost is one subtraction.
+template <typename Cost>
+std::vector<std::uint32_t> runningCosts(const Bytes& texts, Cost cost) {
+  std::vector<std::uint32_t> sums(texts.size() + 1, 0);
+  for (std::size_t i = 0; i < texts.size(); ++i) sums[i + 1] = sums[i] + cost(texts[i]);
+  return sums;
+}
+
+// Every substring is counted at once: the positions are sorted by the 11 bytes from each, so
+// the positions where one substring starts lie side by side, sharing that many first bytes
+// with their neighbours. A press of a small book spends most of its time here.
 std::vector<Candidate> rankedCandidates(const Bytes& texts) {
-  std::vector<SubstringKey> keys;
-  keys.reserve(texts.size() * maxLength);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    for (std::size_t length = 1; length <= maxLength && i + length <= texts.size(); ++length) {
-      if (length == 1 && literalCost(texts[i]) <= plainReferenceCost) continue;
-      keys.push_back(keyOf(&texts[i], length));
-    }
+  const std::size_t n = texts.size();
+  const auto window = [&](std::size_t at) { return std::min(maxLength, n - at); };
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0U);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::lexicographical_compare(&texts[a], &texts[a] + window(a), &texts[b], &texts[b] + window(b));
+  });
+  // shared[k]: the first bytes that the windows at order[k - 1] and order[k] have in common.
+  std::vector<std::uint8_t> shared(n, 0);
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t a = order[k - 1], b = order[k];
+    const std::size_t most = std::min(window(a), window(b));
+    std::size_t common = 0;
+    while (common < most && texts[a + common] == texts[b + common]) ++common;
+    shared[k] = static_cast<std::uint8_t>(common);
   }
-  std::sort(keys.begin(), keys.end());
+  const std::vector<std::uint32_t> spelled = runningCosts(texts, literalCost);
+  const std::vector<std::uint32_t> entry = runningCosts(texts, entryByteCost);
   std::vector<Candidate> candidates;
-  for (std::size_t run = 0; run < keys.size();) {
-    const SubstringKey key = keys[run];
-    std::size_t count = 1;
-    while (run + count < keys.size() && keys[run + count] == key) ++count;
-    run += count;
-    Candidate candidate;
-    candidate.length = key.high >> 24;
-    for (std::size_t i = 0; i < candidate.length; ++i) {
-      candidate.bytes[i] = static_cast<std::uint8_t>(i < 8 ? key.low >> (8 * i) : key.high >> (8 * (i - 8)));
+  for (std::size_t length = 1; length <= maxLength; ++length) {
+    for (std::size_t k = 0; k < n;) {
+      const std::size_t at = order[k];
+      if (window(at) < length) {
+        ++k;
+        continue;
+      }
+      std::size_t end = k + 1;
+      while (end < n && shared[end] >= length) ++end;
+      const auto count = static_cast<std::int64_t>(end - k);
+      k = end;
+      if (length == 1 && literalCost(texts[at]) <= plainReferenceCost) continue;
+      Candidate candidate{{&texts[at], length}};
+      const std::uint32_t spelledBytes = spelled[at + length] - spelled[at];
+      candidate.required = length == 1 && spelledBytes >= unreachableCost;
+      candidate.score = count * (std::int64_t{spelledBytes} - plainReferenceCost) - (1 + entry[at + length] - entry[at]);
+      if (candidate.required || candidate.score > 0) candidates.push_back(candidate);
     }
-    const std::uint32_t spelled = spelledCost(candidate.text());
-    candidate.required = candidate.length == 1 && spelled >= unreachableCost;
-    candidate.score = static_cast<std::int64_t>(count) * (std::int64_t{spelled} - plainReferenceCost) -
-                      tableEntryCost(candidate.text());
-    if (candidate.required || candidate.score > 0) candidates.push_back(candidate);
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     if (a.required != b.required) return a.required;
     if (a.score != b.score) return a.score > b.score;
-    return std::lexicographical_compare(a.text().begin(), a.text().end(), b.text().begin(), b.text().end());
+    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end());
   });
   return candidates;
 }
@@ -178,8 +179,7 @@ std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
   std::size_t nextCandidate = 0;
   auto fill = [&] {
     while (table.size() < fragmentCount && nextCandidate < candidates.size()) {
-      const std::span<const std::uint8_t> text = candidates[nextCandidate].text();
-      table.emplace_back(text.begin(), text.end());
+      table.emplace_back(candidates[nextCandidate].text.begin(), candidates[nextCandidate].text.end());
       required.push_back(candidates[nextCandidate].required);
       ++nextCandidate;
     }
