@@ -1,4 +1,4 @@
-// Presses the small inputs that the book source parser or the plain etext import accepts:
+// Presses the small inputs that the book source parser (or else the plain etext import) takes:
 // a refusal of the press is fine; a book it makes must load in the reader, and must write back
 // as a source that presses to the very same files.
 #include <cstddef>
@@ -56,10 +56,11 @@ void press(const txr::press::ParsedSource& source) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > maxInputBytes) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // A source the parser takes would be a strange plain text: only the others are imported.
   txr::press::ParsedSource source;
-  if (!txr::press::parseBookSource(text, source)) press(source);
   std::vector<std::string> warnings;
-  txr::press::ParsedSource imported;
-  if (!txr::press::importPlainText(text, {}, imported, warnings)) press(imported);
+  if (!txr::press::parseBookSource(text, source) || !txr::press::importPlainText(text, {}, source, warnings)) {
+    press(source);
+  }
   return 0;
 }

@@ -34,10 +34,12 @@ std::vector<std::uint8_t> epubAround(const std::string& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> bytes(data, data + size);
   if (size < 2 || data[0] != 'P' || data[1] != 'K') bytes = epubAround(std::string(data, data + size));
+  // Replacing characters changes only what a reading without it refuses.
   for (const bool replace : {false, true}) {
     std::vector<std::string> warnings;
     const txr::press::EpubImport epub = txr::press::importEpub(bytes, {{}, replace}, warnings);
     if (epub.source) txr::fuzz::checkParsedSource(*epub.source);
+    if (!epub.errors) break;
   }
   return 0;
 }

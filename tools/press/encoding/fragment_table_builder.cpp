@@ -100,41 +100,56 @@ std::vector<Candidate> rankedCandidates(const Bytes& texts) {
 }
 
 // A trie of the table's entries, for matching every entry that starts at a text position.
+// Its edges are one small hash table rather than 256 slots a node: it is built anew for every
+// parse, and clearing a megabyte each time cost more than the parse of a small book.
 class FragmentTrie {
  public:
-  explicit FragmentTrie(const std::vector<Bytes>& fragments) : nodes_(1) {
+  explicit FragmentTrie(const std::vector<Bytes>& fragments) {
     std::size_t bytes = 0;
     for (const Bytes& fragment : fragments) bytes += fragment.size();
-    nodes_.reserve(1 + bytes);
+    while ((std::size_t{1} << bits_) < 2 * bytes) ++bits_;
+    edges_.assign(std::size_t{1} << bits_, Edge{});
+    fragmentAt_.assign(1 + bytes, -1);
+    std::uint32_t nodes = 1;
     for (std::size_t f = 0; f < fragments.size(); ++f) {
-      std::size_t node = 0;
+      std::uint32_t node = 0;
       for (const std::uint8_t byte : fragments[f]) {
-        if (nodes_[node].next[byte] == 0) {
-          nodes_[node].next[byte] = static_cast<std::int32_t>(nodes_.size());
-          nodes_.emplace_back();
-        }
-        node = static_cast<std::size_t>(nodes_[node].next[byte]);
+        Edge& edge = edges_[slotOf(node, byte)];
+        if (edge.key == 0) edge = {keyOf(node, byte), nodes++};
+        node = edge.child;
       }
-      nodes_[node].fragment = static_cast<std::int32_t>(f);
+      fragmentAt_[node] = static_cast<std::int32_t>(f);
     }
   }
   template <typename Visit>
   void matchesAt(const Bytes& text, std::size_t start, Visit visit) const {
-    std::size_t node = 0;
+    std::uint32_t node = 0;
     for (std::size_t i = start; i < text.size() && i - start < maxLength; ++i) {
-      const std::int32_t next = nodes_[node].next[text[i]];
-      if (next == 0) return;
-      node = static_cast<std::size_t>(next);
-      if (nodes_[node].fragment >= 0) visit(static_cast<std::size_t>(nodes_[node].fragment), i + 1 - start);
+      const Edge& edge = edges_[slotOf(node, text[i])];
+      if (edge.key == 0) return;
+      node = edge.child;
+      if (fragmentAt_[node] >= 0) visit(static_cast<std::size_t>(fragmentAt_[node]), i + 1 - start);
     }
   }
 
  private:
-  struct Node {
-    std::array<std::int32_t, 256> next{};
-    std::int32_t fragment = -1;
+  struct Edge {
+    std::uint32_t key = 0;  // 0 for none
+    std::uint32_t child = 0;
   };
-  std::vector<Node> nodes_;
+  static std::uint32_t keyOf(std::uint32_t node, std::uint8_t byte) { return (node + 1) << 8 | byte; }
+  // The edge's slot, or the empty slot where it would go.
+  std::size_t slotOf(std::uint32_t node, std::uint8_t byte) const {
+    const std::uint32_t key = keyOf(node, byte);
+    const std::size_t mask = edges_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ULL) >> (64 - bits_)) & mask;
+    while (edges_[slot].key != 0 && edges_[slot].key != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  unsigned bits_ = 4;
+  std::vector<Edge> edges_;
+  std::vector<std::int32_t> fragmentAt_;  // by node: the fragment that ends there, or -1
 };
 
 // The cheapest parse: for each position, -1 for a spelled byte or the fragment index used.

@@ -94,10 +94,18 @@ std::uint32_t rawNibbleCount(std::span<const std::uint8_t> logical) {
 
 std::uint32_t literalCost(std::uint8_t byte) { return literalCosts()[byte]; }
 
+// The parse asks this at every text position for every entry that matches there.
 std::uint32_t fragmentReferenceCost(std::size_t index) {
-  const std::array<std::uint8_t, 3> logical{fragmentEscapeNibble, static_cast<std::uint8_t>(index >> 4),
-                                            static_cast<std::uint8_t>(index & 0x0F)};
-  return rawNibbleCount(logical);
+  static const std::array<std::uint32_t, 256> costs = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::array<std::uint8_t, 3> logical{fragmentEscapeNibble, static_cast<std::uint8_t>(i >> 4),
+                                                static_cast<std::uint8_t>(i & 0x0F)};
+      table[i] = rawNibbleCount(logical);
+    }
+    return table;
+  }();
+  return costs[index];
 }
 
 std::uint32_t lengthCodeCost(std::size_t length) {

@@ -28,11 +28,25 @@ struct Choice {
   unsigned nextState = none;
 };
 
-std::uint32_t storedCost(const Bytes& word, const Choice& choice) {
+// What spelling a word costs whole and without its first letter, worked out once per word.
+struct SpelledWord {
+  std::uint32_t whole = 0;
+  std::uint32_t afterFirst = 0;
+};
+
+SpelledWord spelledWord(const Bytes& word) {
+  SpelledWord spelled;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    spelled.whole += literalCost(word[i]);
+    if (i > 0) spelled.afterFirst += literalCost(word[i]);
+  }
+  return spelled;
+}
+
+std::uint32_t storedCost(const Bytes& word, const SpelledWord& spelled, const Choice& choice) {
   const std::size_t dropped = choice.dropsLetter ? 1 : 0;
-  std::uint32_t cost = lengthCodeCost(choice.underscores + word.size() - dropped) + choice.underscores * underscoreCost;
-  for (std::size_t i = dropped; i < word.size(); ++i) cost += literalCost(word[i]);
-  return cost;
+  return lengthCodeCost(choice.underscores + word.size() - dropped) + choice.underscores * underscoreCost +
+         (choice.dropsLetter ? spelled.afterFirst : spelled.whole);
 }
 
 // At most four ways, held in place: the choice is made for every word at every letter.
@@ -80,10 +94,11 @@ std::vector<Bytes> storeClassWords(const std::vector<Bytes>& words) {
   std::vector<std::array<Choice, stateCount>> chosen(count);
   best[count].fill(0);
   for (std::size_t i = count; i-- > 0;) {
+    const SpelledWord spelled = spelledWord(words[i]);
     for (unsigned state = 0; state < stateCount; ++state) {
       best[i][state] = infinite;
       for (const Choice& choice : choicesFrom(words[i], state)) {
-        const std::uint32_t cost = storedCost(words[i], choice) + best[i + 1][choice.nextState];
+        const std::uint32_t cost = storedCost(words[i], spelled, choice) + best[i + 1][choice.nextState];
         if (cost < best[i][state]) {
           best[i][state] = cost;
           chosen[i][state] = choice;

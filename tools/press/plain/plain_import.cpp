@@ -234,9 +234,7 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
     i = end;
   }
   body.finish();
-  std::vector<HelpRowSource> rows;
-  for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
-  if (auto error = buildHelpPage(rows, {}, out.stream, state.unshown)) return error;
+  appendDefaultHelpPage({}, out.stream);
   out.stream.insert(out.stream.end(), body.stream().begin(), body.stream().end());
   out.chapters = std::move(body.chapters());
   return std::nullopt;

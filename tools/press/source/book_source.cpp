@@ -270,11 +270,11 @@ std::optional<SourceError> SourceReader::readLines() {
   if (auto error = flushParagraph()) return error;
   body_->finish();
 
-  std::vector<HelpRowSource> rows = helpRows_;
-  if (block_ == Block::Body && rows.empty() && !(helpSeen_ && helpEnd_.line != 0)) {
-    for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
+  if (block_ == Block::Body && helpRows_.empty() && !(helpSeen_ && helpEnd_.line != 0)) {
+    appendDefaultHelpPage(helpEnd_, out_.stream);
+  } else if (auto error = buildHelpPage(helpRows_, helpEnd_, out_.stream, inline_.unshown)) {
+    return error;
   }
-  if (auto error = buildHelpPage(rows, helpEnd_, out_.stream, inline_.unshown)) return error;
   out_.stream.insert(out_.stream.end(), body_->stream().begin(), body_->stream().end());
   out_.chapters = std::move(body_->chapters());
   return std::nullopt;

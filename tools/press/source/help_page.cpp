@@ -16,6 +16,9 @@ unsigned cellWidth(const DisplayItem& item) {
   return 0;
 }
 
+// The default rows stand nowhere in a source; what its layout puts at the block's end is marked.
+constexpr SourcePosition atBlockEnd{0xFFFFFFFF, 0xFFFFFFFF};
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 const std::vector<std::string_view> defaultRows = {
@@ -46,6 +49,21 @@ const std::vector<std::string_view> defaultRows = {
 }  // namespace
 
 const std::vector<std::string_view>& defaultHelpRows() { return defaultRows; }
+
+void appendDefaultHelpPage(SourcePosition blockEnd, DisplayStream& out) {
+  static const DisplayStream page = [] {
+    std::vector<HelpRowSource> rows;
+    for (std::string_view row : defaultRows) rows.push_back({std::string(row), {}});
+    DisplayStream laidOut;
+    std::vector<SourceError> unshown;
+    buildHelpPage(rows, atBlockEnd, laidOut, unshown);
+    return laidOut;
+  }();
+  for (const DisplayItem& item : page) {
+    const bool atEnd = item.at.line == atBlockEnd.line && item.at.column == atBlockEnd.column;
+    out.push_back(atEnd ? DisplayItem{item.kind, item.byte, blockEnd} : item);
+  }
+}
 
 std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows, SourcePosition blockEnd,
                                          DisplayStream& out, std::vector<SourceError>& unshown) {
