@@ -1,6 +1,6 @@
 // Presses the small inputs that the book source parser (or else the plain etext import) takes:
 // a refusal of the press is fine; a book it makes must load in the reader, and must write back
-// as a source that presses to the very same files.
+// as a source that presses to the very same tokens, checkpoints and edition.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,10 +38,14 @@ void checkWritesBack(const txr::press::PressedBook& pressed) {
   if (!written.error.empty()) return;  // a stream no source can say, which dump refuses
   txr::press::ParsedSource again;
   check(!txr::press::parseBookSource(written.text, again));
-  const txr::press::PressResult repressed = txr::press::pressBook(again, std::nullopt);
-  check(repressed.book && repressed.book->files.bookFile == pressed.files.bookFile &&
-        repressed.book->files.streamFile == pressed.files.streamFile &&
-        txr::writeEditionFile(repressed.book->edition) == txr::writeEditionFile(pressed.edition));
+  // The encoders make the files from the tokens and checkpoints alone, so equal ones press to
+  // the same files; comparing them spares a second encoding.
+  txr::press::PressedBook arranged;
+  check(!txr::press::arrangeBook(again, arranged));
+  check(arranged.tokens.size() == pressed.tokens.size() && arranged.plan.tokens == pressed.plan.tokens &&
+        arranged.plan.endOfBook == pressed.plan.endOfBook &&
+        txr::writeEditionFile(arranged.edition) == txr::writeEditionFile(pressed.edition));
+  for (std::size_t t = 0; t < pressed.tokens.size(); ++t) check(arranged.tokens[t].bytes == pressed.tokens[t].bytes);
 }
 
 void press(const txr::press::ParsedSource& source) {

@@ -55,11 +55,25 @@ std::vector<std::uint32_t> runningCosts(const Bytes& texts, Cost cost) {
 std::vector<Candidate> rankedCandidates(const Bytes& texts) {
   const std::size_t n = texts.size();
   const auto window = [&](std::size_t at) { return std::min(maxLength, n - at); };
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0U);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return std::lexicographical_compare(&texts[a], &texts[a] + window(a), &texts[b], &texts[b] + window(b));
+  // A window's first 8 bytes as a number, zeros past its end, order the windows as the bytes
+  // do wherever the numbers differ; only equal numbers need the bytes compared.
+  struct Start {
+    std::uint64_t first8 = 0;
+    std::uint32_t at = 0;
+  };
+  std::vector<Start> starts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    starts[i].at = static_cast<std::uint32_t>(i);
+    for (std::size_t j = 0; j < 8; ++j) {
+      starts[i].first8 = starts[i].first8 << 8 | (i + j < n ? texts[i + j] : 0);
+    }
+  }
+  std::sort(starts.begin(), starts.end(), [&](const Start& a, const Start& b) {
+    if (a.first8 != b.first8) return a.first8 < b.first8;
+    return std::lexicographical_compare(&texts[a.at], &texts[a.at] + window(a.at), &texts[b.at], &texts[b.at] + window(b.at));
   });
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) order[k] = starts[k].at;
   // shared[k]: the first bytes that the windows at order[k - 1] and order[k] have in common.
   std::vector<std::uint8_t> shared(n, 0);
   for (std::size_t k = 1; k < n; ++k) {

@@ -1,5 +1,5 @@
-// A shortest-path choice over the running letter: for every word and every letter it could
-// stand at, the cheapest way to store the word from there, in estimated raw nibbles (length
+// A shortest-path choice over the running letter: for every word and every letter that can
+// stand before it, the cheapest way to store the word from there, in estimated raw nibbles (length
 // code plus characters, an underscore at the price of a fragment reference, since the
 // fragment table will hold it).
 #include "press/encoding/underscore_coding.h"
@@ -57,6 +57,13 @@ struct Choices {
   const Choice* end() const { return ways.data() + count; }
 };
 
+// The letter a word can leave running (its first), or none.
+unsigned droppableLetter(const Bytes& word) {
+  // Without its letter the word must not start with an underscore, which would join the run.
+  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
+  return letterCanDrop ? letterState(word[0]) : none;
+}
+
 // The ways to store `word` with the running letter at `state`.
 Choices choicesFrom(const Bytes& word, unsigned state) {
   Choices choices;
@@ -65,9 +72,7 @@ Choices choicesFrom(const Bytes& word, unsigned state) {
       choices.ways[choices.count++] = choice;
     }
   };
-  // Without its letter the word must not start with an underscore, which would join the run.
-  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
-  const unsigned letter = letterCanDrop ? letterState(word[0]) : none;
+  const unsigned letter = droppableLetter(word);
   // Underscores that carry the letter past 'z' and leave none.
   const std::uint32_t toNone = state == none ? 0 : stateCount - state;
   if (letter != none) {
@@ -95,7 +100,10 @@ std::vector<Bytes> storeClassWords(const std::vector<Bytes>& words) {
   best[count].fill(0);
   for (std::size_t i = count; i-- > 0;) {
     const SpelledWord spelled = spelledWord(words[i]);
-    for (unsigned state = 0; state < stateCount; ++state) {
+    // Every word leaves either no letter running or its own, so only those two states can
+    // stand before the next word.
+    const std::array<unsigned, 2> reachable{none, i == 0 ? none : droppableLetter(words[i - 1])};
+    for (const unsigned state : reachable) {
       best[i][state] = infinite;
       for (const Choice& choice : choicesFrom(words[i], state)) {
         const std::uint32_t cost = storedCost(words[i], spelled, choice) + best[i + 1][choice.nextState];
