@@ -22,11 +22,12 @@ std::vector<std::uint8_t> epubAround(const std::string& document) {
       "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Fuzz</dc:title><dc:creator>F</dc:creator></metadata>"
       "<manifest><item id=\"c\" href=\"c.xhtml\" media-type=\"application/xhtml+xml\"/>"
       "<item id=\"s\" href=\"s.css\" media-type=\"text/css\"/></manifest><spine><itemref idref=\"c\"/></spine></package>";
+  // Stored, not compressed: a compressor's state for each input would cost more than the reading.
   return txr::press::zipArchive({{"mimetype", "application/epub+zip", true},
-                                 {"META-INF/container.xml", container},
-                                 {"package.opf", package},
-                                 {"c.xhtml", document},
-                                 {"s.css", document}});
+                                 {"META-INF/container.xml", container, true},
+                                 {"package.opf", package, true},
+                                 {"c.xhtml", document, true},
+                                 {"s.css", document, true}});
 }
 
 }  // namespace

@@ -113,22 +113,23 @@ std::vector<ShownToken> storeCapitalisation(const std::vector<ShownToken>& shown
       continue;
     }
     const std::string key = folded(token.bytes);
+    const Text foldedText(key.begin(), key.end());
     const auto found = storedForm.find(key);
-    const Text canonical = found != storedForm.end() ? found->second : Text(key.begin(), key.end());
+    const Text& canonical = found != storedForm.end() ? found->second : foldedText;
     const bool start = atSentenceStart[i];
-    const Text plain = start ? invertFirst(token.bytes) : token.bytes;
-    const Text marked = start ? token.bytes : invertFirst(token.bytes);
-    ShownToken stored = token;
+    Text plain = start ? invertFirst(token.bytes) : token.bytes;
+    Text marked = start ? token.bytes : invertFirst(token.bytes);
+    ShownToken stored{{}, token.word, token.at, token.boundaryAfter};
     if (plain == canonical || plain == marked) {
-      stored.bytes = plain;
+      stored.bytes = std::move(plain);
     } else if (marked == canonical) {
       out.push_back({{codes::CaseMark}, false, token.at, std::nullopt});
-      stored.bytes = marked;
-    } else if (allCapitals(token.bytes) && Text(key.begin(), key.end()) == canonical) {
+      stored.bytes = std::move(marked);
+    } else if (allCapitals(token.bytes) && foldedText == canonical) {
       out.push_back({{codes::AllCaps}, false, token.at, std::nullopt});
       stored.bytes = canonical;
     } else {
-      stored.bytes = plain;
+      stored.bytes = std::move(plain);
     }
     out.push_back(std::move(stored));
   }
