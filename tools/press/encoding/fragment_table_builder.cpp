@@ -260,8 +260,8 @@ std::vector<std::uint8_t> spellTexts(const Bytes& storedTexts, const std::vector
   logical.reserve(storedTexts.size() * 2);
   for (std::size_t i = 0; i < storedTexts.size();) {
     if (step[i] < 0) {
-      const auto nibbles = alphabetNibbles(storedTexts[i]);
-      logical.insert(logical.end(), nibbles->begin(), nibbles->end());
+      const auto spelling = alphabetNibbles(storedTexts[i]);
+      logical.insert(logical.end(), spelling->logical().begin(), spelling->logical().end());
       ++i;
     } else {
       const auto fragment = static_cast<std::uint8_t>(step[i]);

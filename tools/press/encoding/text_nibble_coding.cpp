@@ -29,7 +29,7 @@ const std::array<std::uint32_t, 256>& literalCosts() {
     std::array<std::uint32_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b) {
       const auto nibbles = alphabetNibbles(static_cast<std::uint8_t>(b));
-      table[b] = nibbles ? rawNibbleCount(*nibbles) : unreachableCost;
+      table[b] = nibbles ? rawNibbleCount(nibbles->logical()) : unreachableCost;
     }
     return table;
   }();
@@ -38,17 +38,21 @@ const std::array<std::uint32_t, 256>& literalCosts() {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> alphabetNibbles(std::uint8_t byte) {
+std::optional<AlphabetSpelling> alphabetNibbles(std::uint8_t byte) {
   const auto index = alphabetIndexOf(byte);
   if (!index) return std::nullopt;
-  if (*index < escape) return std::vector<std::uint8_t>{static_cast<std::uint8_t>(*index)};
+  AlphabetSpelling spelling;
+  if (*index < escape) {
+    spelling.nibbles[spelling.count++] = static_cast<std::uint8_t>(*index);
+    return spelling;
+  }
   // Index 14k + t: k fourteens then a last nibble t that is not 14 (15 is allowed).
   for (std::size_t k = 1;; ++k) {
     const std::size_t t = *index - escape * k;
     if (t <= 15 && t != escape) {
-      std::vector<std::uint8_t> nibbles(k, escape);
-      nibbles.push_back(static_cast<std::uint8_t>(t));
-      return nibbles;
+      while (spelling.count < k) spelling.nibbles[spelling.count++] = escape;
+      spelling.nibbles[spelling.count++] = static_cast<std::uint8_t>(t);
+      return spelling;
     }
   }
 }
