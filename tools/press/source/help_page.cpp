@@ -75,6 +75,11 @@ std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows,
   for (unsigned index = 0; index < helpRows; ++index) {
     const bool last = index + 1 == helpRows;
     if (index >= rows.size()) {
+      // Refused whether the rows fill the page or empty ones pad it, so that a page reads the
+      // same written either way.
+      if (index == rows.size() && state.italics) {
+        return SourceError{blockEnd, "italics are still open at the end of the help page"};
+      }
       if (last) out.push_back(codeItem(codes::ResetFormat, blockEnd));
       out.push_back(codeItem(codes::LineBreak, blockEnd));
       continue;
