@@ -237,8 +237,11 @@ std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
   for (std::size_t f = 0; f < table.size(); ++f) {
     if (uses[f] > 0) used.push_back(table[f]);
   }
-  table = std::move(used);
-  uses = fragmentUses(storedTexts, table);
+  // With every entry used the table stands as it was, and so does the parse.
+  if (used.size() != table.size()) {
+    table = std::move(used);
+    uses = fragmentUses(storedTexts, table);
+  }
 
   // Most used entries at the cheapest indexes.
   std::vector<std::size_t> byUse(table.size());
