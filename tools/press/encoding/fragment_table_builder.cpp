@@ -55,8 +55,8 @@ std::vector<std::uint32_t> runningCosts(const Bytes& texts, Cost cost) {
 std::vector<Candidate> rankedCandidates(const Bytes& texts) {
   const std::size_t n = texts.size();
   const auto window = [&](std::size_t at) { return std::min(maxLength, n - at); };
-  // A window's first 8 bytes as a number, zeros past its end, order the windows as the bytes
-  // do wherever the numbers differ; only equal numbers need the bytes compared.
+  // Each window's first 8 bytes read as one number (zeros past the text's end) order two
+  // windows as their bytes do wherever the numbers differ; only equal numbers need the bytes.
   struct Start {
     std::uint64_t first8 = 0;
     std::uint32_t at = 0;

@@ -1,6 +1,6 @@
 // A shortest-path choice over the running letter: for every word and every letter that can
-// stand before it, the cheapest way to store the word from there, in estimated raw nibbles (length
-// code plus characters, an underscore at the price of a fragment reference, since the
+// stand before it, the cheapest way to store the word from there, in estimated raw nibbles
+// (length code plus characters, an underscore at the price of a fragment reference, since the
 // fragment table will hold it).
 #include "press/encoding/underscore_coding.h"
 
