@@ -59,9 +59,10 @@ void appendDefaultHelpPage(SourcePosition blockEnd, DisplayStream& out) {
     buildHelpPage(rows, atBlockEnd, laidOut, unshown);
     return laidOut;
   }();
-  for (const DisplayItem& item : page) {
-    const bool atEnd = item.at.line == atBlockEnd.line && item.at.column == atBlockEnd.column;
-    out.push_back(atEnd ? DisplayItem{item.kind, item.byte, blockEnd} : item);
+  const std::size_t first = out.size();
+  out.insert(out.end(), page.begin(), page.end());
+  for (std::size_t i = first; i < out.size(); ++i) {
+    if (out[i].at.line == atBlockEnd.line && out[i].at.column == atBlockEnd.column) out[i].at = blockEnd;
   }
 }
 
