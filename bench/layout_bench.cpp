@@ -17,10 +17,10 @@
 #include "layout/layout_loop.h"
 #include "layout/line_composer.h"
 #include "press/check/book_files_only.h"
-#include "press/generator/book_generator.h"
+#include "capacity_novel.h"
 #include "press/pipeline/book_press.h"
-#include "press/source/book_source.h"
 #include "session/reader_session.h"
+#include "session_timing.h"
 #include "startup/edition_file.h"
 #include "startup/startup.h"
 
@@ -28,11 +28,6 @@ namespace {
 
 using namespace txr;
 using namespace txr::press;
-
-void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 // A generated novel pressed into a folder of its own, as large as the stream holds.
 struct CapacityFolder {
@@ -42,17 +37,11 @@ struct CapacityFolder {
   CapacityFolder() {
     char name[] = "/tmp/txr-layout-bench-XXXXXX";
     folder = mkdtemp(name);
-    GeneratorOptions options;
-    options.seed = 1;
-    options.words = 108000;
-    ParsedSource source;
-    parseBookSource(generateBookSource(options), source);
-    const PressResult pressed = pressBook(source, std::nullopt);
-    if (!pressed.book) std::abort();
-    writeBytes(folder / "TXR314.DCO", pressed.book->files.bookFile);
-    writeBytes(folder / "TXR314.TCO", pressed.book->files.streamFile);
-    streamBytes = pressed.book->files.streamFile.size();
-    edition = parseEdition(writeEditionFile(pressed.book->edition)).edition;
+    const PressedBook pressed = pressCapacityNovel();
+    writeBytes(folder / "TXR314.DCO", pressed.files.bookFile);
+    writeBytes(folder / "TXR314.TCO", pressed.files.streamFile);
+    streamBytes = pressed.files.streamFile.size();
+    edition = parseEdition(writeEditionFile(pressed.edition)).edition;
   }
   ~CapacityFolder() { std::filesystem::remove_all(folder); }
 };
@@ -92,16 +81,6 @@ unsigned checkpointAfterLongestStretch(const CheckpointTable& checkpoints) {
     if (checkpoints.tokens[c] - checkpoints.tokens[c - 1] > checkpoints.tokens[best] - checkpoints.tokens[best - 1]) best = c;
   }
   return best;
-}
-
-template <typename Step>
-void timeEach(benchmark::State& state, Step step, const char* keys, const char* back) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step(keys);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (back) step(back);
-  }
 }
 
 void SessionHandOver(benchmark::State& state) {

@@ -48,6 +48,7 @@ void saveRegion(Reader& reader, std::uint16_t row, std::uint16_t column, std::ui
   dialog.savedColumn = column;
   dialog.savedHeight = height;
   dialog.savedWidth = width;
+  dialog.regionSaved = true;
   const auto& memory = reader.platform.video.textMemory;
   for (unsigned r = 0; r < height; ++r) {
     for (unsigned c = 0; c < width; ++c) {
@@ -58,7 +59,8 @@ void saveRegion(Reader& reader, std::uint16_t row, std::uint16_t column, std::ui
 }
 
 void restoreRegion(Reader& reader) {
-  const DialogState& dialog = reader.dialogs;
+  DialogState& dialog = reader.dialogs;
+  dialog.regionSaved = false;
   auto& memory = reader.platform.video.textMemory;
   for (unsigned r = 0; r < dialog.savedHeight; ++r) {
     for (unsigned c = 0; c < dialog.savedWidth; ++c) {
@@ -134,6 +136,11 @@ void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, st
     memory[offset] = static_cast<std::uint8_t>(text[i]);
     memory[offset + 1] = attribute;
   }
+}
+
+void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute) {
+  const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  writeScreenText(reader, row, column, std::string_view(digits, 2), attribute);
 }
 
 namespace {

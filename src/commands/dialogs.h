@@ -44,6 +44,8 @@ void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std:
 // Writes characters in one attribute at a screen position of the drawing page.
 void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, std::string_view text,
                      std::uint8_t attribute);
+// Writes a value 0..99 as two digits in one attribute.
+void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute);
 
 KeyEvent showMessage(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);
 KeyEvent showMessageBeep(Reader& reader, std::uint16_t row, std::uint16_t column, const PromptText& prompt);

@@ -46,14 +46,6 @@ CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
 
 }  // namespace
 
-CommandHandler lookupKey(const KeyTable& table, std::uint8_t scanCode) {
-  const std::size_t count = table.scanCodes.size();
-  for (std::size_t p = 0; p < count; ++p) {
-    if (table.scanCodes[p] == scanCode) return table.handlers[count - 1 - p];
-  }
-  return table.handlers[0];
-}
-
 CommandOutcome dispatchKey(Reader& reader, KeyEvent key) { return lookupKey(*reader.upper.mainKeys, key.scanCode)(reader, key); }
 
 CommandOutcome beepCommand(Reader& reader, KeyEvent) {

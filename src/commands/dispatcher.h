@@ -8,8 +8,6 @@
 
 namespace txr {
 
-CommandHandler lookupKey(const KeyTable& table, std::uint8_t scanCode);
-
 // Runs commands until one returns to the layout; the exit code is left in the reader.
 CommandLoopResult runCommand(Reader& reader);
 // Runs the command of the main key map that start-up handed over.

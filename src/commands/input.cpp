@@ -10,9 +10,12 @@ namespace {
 
 constexpr std::uint32_t holdRepeatTicks = 5;  // a repeat comes once more than this has passed
 
+// A key ends a hold with its repeats: were the repeated flag kept, the release of the next
+// short right click would be taken for the end of a repeating hold, and the click lost.
 std::optional<KeyEvent> pollKeyboard(Reader& reader) {
   if (!reader.platform.keyboard.keyWaiting()) return std::nullopt;
   reader.input.rightHeld = false;
+  reader.input.rightRepeated = false;
   return reader.platform.keyboard.readKey();
 }
 

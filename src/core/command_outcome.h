@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "core/key_table.h"
 #include "platform/input_devices.h"
 
 namespace txr {
@@ -38,12 +38,7 @@ struct CommandOutcome {
 
 using CommandHandler = CommandOutcome (*)(Reader&, KeyEvent);
 
-// A list of scan codes and a parallel list of handlers, looked up in reverse: the code at
-// position p of n selects handler n - 1 - p, and a code not in the list selects handler 0.
-struct KeyTable {
-  std::span<const std::uint8_t> scanCodes;
-  std::span<const CommandHandler> handlers;
-};
+using KeyTable = KeyTableOf<CommandHandler>;
 
 enum class CommandLoopResult : std::uint8_t { Continue, Exit };
 

@@ -1,5 +1,6 @@
 // The dispatcher's state: the reader's mode, a command waiting to run, the title stage, the
-// two remembered positions behind Tab, and how the command loop was left; and the input
+// two remembered positions behind Tab, the line editor and the last find, and how the
+// command loop was left; and the input
 // layer's mouse-hold state.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <cstdint>
 
 #include "core/command_outcome.h"
+#include "core/editor_state.h"
+#include "core/find_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -38,6 +41,8 @@ struct CommandState {
   std::uint8_t pendingCommand = 0;
   std::uint8_t titleStage = 1;
   PositionMemory positions{};
+  LineEditorState editor{};
+  FindState find{};
   std::uint8_t exitCode = 0;
   ExitReason exitReason = ExitReason::ExitCommand;
 };

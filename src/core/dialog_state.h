@@ -22,6 +22,7 @@ struct DialogState {
   std::uint16_t savedColumn = 0;
   std::uint16_t savedHeight = 0;
   std::uint16_t savedWidth = 0;
+  bool regionSaved = false;  // from saveRegion to restoreRegion: a box stands on the screen
   bool noWait = false;
 };
 

@@ -111,7 +111,10 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       return LayoutFlow::Continue;
     case SeekMode::AwaitLineAtToken:
       if (n != positioning.target.tokenNumber) return LayoutFlow::Continue;
-      layout.composer.linesToHide = 1;
+      // The line that holds the display start stays hidden, unless it is the first line
+      // after the checkpoint: then the screen begins with it.
+      layout.composer.linesToHide =
+          n == reader.book.checkpoints.tokens[positioning.checkpointInUse] + 1 ? 0 : 1;
       layout.formatState &= static_cast<FormatState>(~ContinuationLine);
       positioning.seekMode = SeekMode::AwaitHighlight;
       [[fallthrough]];

@@ -30,6 +30,9 @@ inline constexpr KeyEvent insert{0x52, greyKey};
 inline constexpr KeyEvent del{0x53, greyKey};
 inline constexpr KeyEvent ctrlLeft{0x73, greyKey};
 inline constexpr KeyEvent ctrlRight{0x74, greyKey};
+// The numeric keypad's arrows with Ctrl report no character.
+inline constexpr KeyEvent ctrlPadLeft{0x73, 0x00};
+inline constexpr KeyEvent ctrlPadRight{0x74, 0x00};
 inline constexpr KeyEvent ctrlV{0x2F, 0x16};
 inline constexpr KeyEvent ctrlD{0x20, 0x04};
 

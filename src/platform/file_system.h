@@ -2,6 +2,7 @@
 // attribute bits it reads.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,7 @@ enum class DosError : std::uint16_t {
   TooManyOpenFiles = 4,
   AccessDenied = 5,
   InvalidHandle = 6,
+  NotSameDevice = 17,
   WriteFault = 29,
   ReadFault = 30,
   FileExists = 80,
@@ -36,6 +38,18 @@ inline constexpr std::uint16_t attributeSystem = 0x04;
 inline constexpr std::uint16_t attributeDirectory = 0x10;
 inline constexpr std::uint16_t attributeArchive = 0x20;
 
+// The name that DOS's create-unique call chose, for the rename or remove that follows.
+struct UniqueName {
+  std::array<char, 24> text{};
+  std::uint8_t length = 0;
+  std::string_view view() const { return {text.data(), length}; }
+};
+
+struct UniqueFile {
+  FileHandle handle = 0;
+  UniqueName name;
+};
+
 enum class OpenAccess : std::uint8_t { Read, Write, ReadWrite };
 enum class SeekOrigin : std::uint8_t { Start, Current, End };
 
@@ -47,14 +61,19 @@ class FileSystem {
   virtual DosResult<FileHandle> create(std::string_view name) = 0;
   // Creates the file only when none exists (FileExists otherwise).
   virtual DosResult<FileHandle> createNew(std::string_view name) = 0;
+  // Creates a new file under a name that no DOS file can have, never over an existing file.
+  virtual DosResult<UniqueFile> createUnique() = 0;
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) = 0;
   virtual DosResult<std::size_t> write(FileHandle handle, std::span<const std::uint8_t> bytes) = 0;
   virtual DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) = 0;
+  // Ends the file at the current position, as a DOS write of no bytes does.
+  virtual DosError truncate(FileHandle handle) = 0;
   // Commits what was written to the disk.
   virtual DosError flush(FileHandle handle) = 0;
   virtual DosError close(FileHandle handle) = 0;
   virtual DosResult<std::uint16_t> attributes(std::string_view name) = 0;
-  // Replaces `to` with `from` in one step.
+  // Replaces `to` with `from` in one step; where `to` is a link, the file it leads to.
+  // AccessDenied or NotSameDevice: the file cannot be replaced there, only rewritten.
   virtual DosError rename(std::string_view from, std::string_view to) = 0;
   virtual DosError remove(std::string_view name) = 0;
 };

@@ -1,13 +1,18 @@
-// POSIX calls relative to an open folder descriptor.
+// POSIX calls relative to an open folder descriptor. Links are followed; a replacement takes
+// the place of the file a link leads to and keeps that file's mode and owner.
 #include "platform/folder_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <utility>
 
 namespace txr {
 namespace {
@@ -20,9 +25,95 @@ DosError dosErrorOf(int error) {
     case EMFILE:
     case ENFILE: return DosError::TooManyOpenFiles;
     case EBADF: return DosError::InvalidHandle;
+    case EXDEV: return DosError::NotSameDevice;
+    case ENOSPC:
+    case EDQUOT:
+    case EIO: return DosError::WriteFault;
     default: return DosError::AccessDenied;
   }
 }
+
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Where a folder entry leads once every link on the way is followed: the folder that holds
+// the last entry (the starting folder when `owned` is empty), and its name there.
+struct EntryPlace {
+  int folder = -1;
+  Descriptor owned;
+  std::string name;
+};
+
+constexpr int maxLinksFollowed = 40;
+
+DosResult<EntryPlace> followLinks(int folder, std::string name) {
+  EntryPlace place{folder, Descriptor{}, std::move(name)};
+  for (int links = 0; links < maxLinksFollowed; ++links) {
+    std::array<char, PATH_MAX> text{};
+    const ssize_t length = ::readlinkat(place.folder, place.name.c_str(), text.data(), text.size());
+    if (length < 0) {
+      if (errno == EINVAL || errno == ENOENT) return {std::move(place), DosError::None};
+      return {{}, dosErrorOf(errno)};
+    }
+    if (static_cast<std::size_t>(length) == text.size()) return {{}, DosError::PathNotFound};
+    const std::string_view link(text.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = link.rfind('/');
+    if (slash != std::string_view::npos) {
+      const std::string parent(link.substr(0, slash == 0 ? 1 : slash));
+      Descriptor next(::openat(place.folder, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (next.get() < 0) return {{}, dosErrorOf(errno)};
+      place.folder = next.get();
+      place.owned = std::move(next);
+    }
+    place.name = std::string(link.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  }
+  return {{}, DosError::PathNotFound};
+}
+
+// The replacement gets the mode and the owner of the file it replaces; false when this
+// process may not give it that owner.
+bool takeOverModeAndOwner(int sourceFolder, const char* source, int targetFolder, const char* target) {
+  struct stat old{};
+  if (::fstatat(targetFolder, target, &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) return true;
+  struct stat fresh{};
+  if (::fstatat(sourceFolder, source, &fresh, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+      ::fchownat(sourceFolder, source, old.st_uid, old.st_gid, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  return ::fchmodat(sourceFolder, source, old.st_mode & 07777, 0) == 0;
+}
+
+// A name no DOS file can have (it starts with a dot), different at every call.
+UniqueName uniqueNameCandidate(unsigned attempt) {
+  std::uint32_t random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random) {
+    random = static_cast<std::uint32_t>(::getpid()) * 2654435761U + attempt;
+  }
+  UniqueName name;
+  const int length = std::snprintf(name.text.data(), name.text.size(), ".TXR314-%08X", random);
+  name.length = static_cast<std::uint8_t>(length);
+  return name;
+}
+
+constexpr unsigned uniqueNameAttempts = 16;
 
 bool isPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -47,7 +138,8 @@ FolderFileSystem::~FolderFileSystem() {
 }
 
 DosResult<std::string> FolderFileSystem::resolve(std::string_view name) const {
-  if (!isPlainName(name)) return {{}, DosError::PathNotFound};
+  // A folder that could not be opened has no files, as a path that is not there.
+  if (!isPlainName(name) || folderFd_ < 0) return {{}, DosError::PathNotFound};
   std::string exact(name);
   struct stat status{};
   if (::fstatat(folderFd_, exact.c_str(), &status, 0) == 0) return {exact, DosError::None};
@@ -73,13 +165,21 @@ DosResult<std::string> FolderFileSystem::resolve(std::string_view name) const {
 DosResult<FileHandle> FolderFileSystem::openWithFlags(std::string_view name, int flags) {
   const auto resolved = resolve(name);
   if (!resolved.ok()) return {0, resolved.error};
+  return openEntry(resolved.value, flags);
+}
+
+DosResult<FileHandle> FolderFileSystem::openEntry(const std::string& entry, int flags) {
   std::size_t slot = 0;
   while (slot < maxOpenFiles && descriptors_[slot] >= 0) ++slot;
   if (slot == maxOpenFiles) return {0, DosError::TooManyOpenFiles};
-  const int fd = ::openat(folderFd_, resolved.value.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // A pipe or a device is never opened where that can be seen beforehand, and the open
+  // itself never waits (a pipe without a writer would block it for good).
+  struct stat before{};
+  if (::fstatat(folderFd_, entry.c_str(), &before, 0) == 0 && !S_ISREG(before.st_mode)) return {0, DosError::AccessDenied};
+  const int fd = ::openat(folderFd_, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return {0, dosErrorOf(errno)};
   struct stat status{};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return {0, DosError::AccessDenied};
   }
@@ -103,6 +203,16 @@ DosResult<FileHandle> FolderFileSystem::create(std::string_view name) {
 
 DosResult<FileHandle> FolderFileSystem::createNew(std::string_view name) {
   return openWithFlags(name, O_RDWR | O_CREAT | O_EXCL);
+}
+
+DosResult<UniqueFile> FolderFileSystem::createUnique() {
+  for (unsigned attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
+    const UniqueName name = uniqueNameCandidate(attempt);
+    const auto created = openEntry(std::string(name.view()), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (created.ok()) return {{created.value, name}, DosError::None};
+    if (created.error != DosError::FileExists) return {{}, created.error};
+  }
+  return {{}, DosError::FileExists};
 }
 
 DosResult<std::size_t> FolderFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
@@ -145,6 +255,14 @@ DosResult<std::uint32_t> FolderFileSystem::seek(FileHandle handle, std::int32_t 
   return {static_cast<std::uint32_t>(position), DosError::None};
 }
 
+DosError FolderFileSystem::truncate(FileHandle handle) {
+  const int fd = descriptorOf(handle);
+  if (fd < 0) return DosError::InvalidHandle;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(fd, position) != 0) return dosErrorOf(errno);
+  return DosError::None;
+}
+
 DosError FolderFileSystem::flush(FileHandle handle) {
   const int fd = descriptorOf(handle);
   if (fd < 0) return DosError::InvalidHandle;
@@ -162,7 +280,7 @@ DosResult<std::uint16_t> FolderFileSystem::attributes(std::string_view name) {
   const auto resolved = resolve(name);
   if (!resolved.ok()) return {0, resolved.error};
   struct stat status{};
-  if (::fstatat(folderFd_, resolved.value.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return {0, dosErrorOf(errno)};
+  if (::fstatat(folderFd_, resolved.value.c_str(), &status, 0) != 0) return {0, dosErrorOf(errno)};
   if (S_ISDIR(status.st_mode)) return {attributeDirectory, DosError::None};
   // Anything but a plain file counts as a system file, and a file its owner may not write
   // is read-only whoever runs the reader, root included.
@@ -176,8 +294,13 @@ DosError FolderFileSystem::rename(std::string_view from, std::string_view to) {
   const auto target = resolve(to);
   if (!source.ok()) return source.error;
   if (!target.ok()) return target.error;
-  if (::renameat(folderFd_, source.value.c_str(), folderFd_, target.value.c_str()) != 0) return dosErrorOf(errno);
-  ::fsync(folderFd_);
+  const auto place = followLinks(folderFd_, target.value);
+  if (!place.ok()) return place.error;
+  const int targetFolder = place.value.folder;
+  const char* targetName = place.value.name.c_str();
+  if (!takeOverModeAndOwner(folderFd_, source.value.c_str(), targetFolder, targetName)) return DosError::AccessDenied;
+  if (::renameat(folderFd_, source.value.c_str(), targetFolder, targetName) != 0) return dosErrorOf(errno);
+  ::fsync(targetFolder);
   return DosError::None;
 }
 

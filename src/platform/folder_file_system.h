@@ -1,5 +1,6 @@
 // DOS file services on the files of one folder of this system. Names are plain file names:
-// anything with a path separator is refused, so no name can reach outside the folder.
+// anything with a path separator is refused, so only a link the folder holds leads outside it.
+// Only regular files are opened, and opening never waits on a pipe or a device.
 #pragma once
 
 #include <array>
@@ -21,9 +22,11 @@ class FolderFileSystem final : public FileSystem {
   DosResult<FileHandle> open(std::string_view name, OpenAccess access) override;
   DosResult<FileHandle> create(std::string_view name) override;
   DosResult<FileHandle> createNew(std::string_view name) override;
+  DosResult<UniqueFile> createUnique() override;
   DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) override;
   DosResult<std::size_t> write(FileHandle handle, std::span<const std::uint8_t> bytes) override;
   DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) override;
+  DosError truncate(FileHandle handle) override;
   DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosResult<std::uint16_t> attributes(std::string_view name) override;
@@ -35,6 +38,7 @@ class FolderFileSystem final : public FileSystem {
   static constexpr std::size_t maxOpenFiles = 15;
 
   DosResult<FileHandle> openWithFlags(std::string_view name, int flags);
+  DosResult<FileHandle> openEntry(const std::string& entry, int flags);
   int descriptorOf(FileHandle handle) const;
   // The folder entry that a DOS name means: the exact name, else one differing only in case.
   DosResult<std::string> resolve(std::string_view name) const;

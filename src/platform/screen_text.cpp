@@ -1,6 +1,8 @@
 // Reads the page the CRT controller shows, from its start address.
 #include "platform/screen_text.h"
 
+#include <string>
+
 #include "platform/character_set.h"
 
 namespace txr {
@@ -44,6 +46,24 @@ ScreenLines displayedAttributes(const VideoHardware& video) {
     }
   }
   return lines;
+}
+
+std::optional<ShownCursor> displayedCursor(const VideoHardware& video) {
+  constexpr unsigned textMemoryCells = textMemoryBytes / 2;
+  if (video.mode != VideoMode::Text80x25 || video.cursorShape.hidden()) return std::nullopt;
+  const unsigned offset = (video.cursorLocation + textMemoryCells - video.startAddress % textMemoryCells) % textMemoryCells;
+  if (offset >= displayRows * displayColumns) return std::nullopt;
+  // A cursor of four scan lines or more is drawn as a block, a thinner one as an underline.
+  const int lines = video.cursorShape.endLine - video.cursorShape.startLine;
+  const CursorLook look = lines >= 4 ? CursorLook::Block : CursorLook::Underline;
+  return ShownCursor{offset / displayColumns, offset % displayColumns, look};
+}
+
+std::string cursorLine(const VideoHardware& video) {
+  const std::optional<ShownCursor> cursor = displayedCursor(video);
+  if (!cursor) return "cursor: hidden";
+  return "cursor: row " + std::to_string(cursor->row) + " column " + std::to_string(cursor->column) +
+         (cursor->look == CursorLook::Block ? " block" : " underline");
 }
 
 }  // namespace txr

@@ -1,12 +1,17 @@
 // txr314-window: the reader in a window of its own, with the book's font, scan-line
-// scrolling and the picture, started in the folder that holds the book files.
+// scrolling and the picture, in the book folder its first argument names or in the current
+// folder.
 #include "platform/window/window_platform.h"
 #include "programs/reader_main.h"
 
 int main(int argc, char** argv) {
-  const auto edition = txr::compiledEdition("txr314-window");
-  if (!edition) return 2;
-  txr::WindowPlatform window(txr::WindowOptions{});
+  const auto line = txr::readerCommandLine({"txr314-window", "in a window of its own"}, argc, argv);
+  if (!line) return 0;
+  txr::WindowOptions options;
+  options.folder = line->bookFolder;
+  txr::WindowPlatform window(std::move(options));
   txr::Platform platform = window.platform();
-  return txr::runInteractiveReader(platform, *edition, txr::dosCommandTail(argc, argv));
+  const auto edition = txr::bookEdition("txr314-window", platform.files, line->bookFolder);
+  if (!edition) return txr::exitDamagedEdition;
+  return txr::runInteractiveReader(platform, *edition, line->commandTail);
 }

@@ -1,11 +1,16 @@
-// txr314: the reader in a terminal, started in the folder that holds the book files.
+// txr314: the reader in a terminal, in the book folder its first argument names or in the
+// current folder.
 #include "platform/terminal/terminal_platform.h"
 #include "programs/reader_main.h"
 
 int main(int argc, char** argv) {
-  const auto edition = txr::compiledEdition("txr314");
-  if (!edition) return 2;
-  txr::TerminalPlatform terminal(txr::terminalOptionsFromEnvironment());
+  const auto line = txr::readerCommandLine({"txr314", "in a terminal"}, argc, argv);
+  if (!line) return 0;
+  txr::TerminalOptions options = txr::terminalOptionsFromEnvironment();
+  options.folder = line->bookFolder;
+  txr::TerminalPlatform terminal(std::move(options));
   txr::Platform platform = terminal.platform();
-  return txr::runInteractiveReader(platform, *edition, txr::dosCommandTail(argc, argv));
+  const auto edition = txr::bookEdition("txr314", platform.files, line->bookFolder);
+  if (!edition) return txr::exitDamagedEdition;
+  return txr::runInteractiveReader(platform, *edition, line->commandTail);
 }

@@ -15,19 +15,21 @@
 #include "platform/graphics_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/screen_text.h"
-#include "programs/compiled_edition.h"
-#include "startup/edition_file.h"
+#include "programs/program_version.h"
+#include "programs/reader_main.h"
 #include "startup/startup.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: txrplay DIR [SCRIPT] [--attributes] [--beeps] [--every] [--picture FILE.pgm] [--tail TEXT]\n"
+    "       txrplay --help | --version\n"
     "Runs the reader in the book folder DIR with the key script from SCRIPT (or standard\n"
     "input) and prints the screen when the script ends.\n"
     "  --attributes  also print 25 lines of 160 hexadecimal digits, the cells' attributes\n"
     "  --beeps       print a last line 'beeps: N'\n"
-    "  --every       print the screen after every scripted action\n"
+    "  --every       print the screen and a line 'cursor: ...' (its place and shape, or\n"
+    "                hidden) after every scripted action\n"
     "  --picture F   write the 640 x 480 screen to the PGM file F whenever the picture is shown\n"
     "  --tail TEXT   the command line handed to the reader (for example \"/m\")\n";
 
@@ -58,6 +60,9 @@ bool parseArguments(int argc, char** argv, Options& options) {
     } else if (argument == "--help" || argument == "-h") {
       std::cout << usage;
       std::exit(0);
+    } else if (argument == "--version") {
+      std::cout << txr::versionLine("txrplay");
+      std::exit(0);
     } else if (!argument.empty() && argument[0] == '-' && argument != "-") {
       std::cerr << "txrplay: unknown option '" << argument << "'\n" << usage;
       return false;
@@ -79,29 +84,13 @@ bool readAll(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
-bool loadEdition(const std::string& folder, txr::Edition& edition) {
-  std::ifstream file(folder + "/edition.txt");
-  std::string text;
-  if (file) {
-    readAll(file, text);
-  } else {
-    text = txr::compiledEditionText;
-  }
-  const txr::EditionParseResult parsed = txr::parseEdition(text);
-  if (!parsed.error.empty()) {
-    std::cerr << "txrplay: " << (file ? folder + "/edition.txt" : "the edition compiled in") << ": " << parsed.error << "\n";
-    return false;
-  }
-  edition = parsed.edition;
-  return true;
-}
-
 void printScreen(const txr::HeadlessPlatform& machine, const Options& options) {
   for (const std::string& line : txr::displayedText(machine.video())) std::cout << line << "\n";
   if (options.attributes) {
     for (const std::string& line : txr::displayedAttributes(machine.video())) std::cout << line << "\n";
   }
   if (options.beeps) std::cout << "beeps: " << machine.beepCount() << "\n";
+  if (options.every) std::cout << txr::cursorLine(machine.video()) << "\n";
 }
 
 // Writes the graphics screen once for each time the picture is put up (each mode set).
@@ -148,10 +137,11 @@ int main(int argc, char** argv) {
     std::cerr << "txrplay: " << script.error << "\n";
     return 2;
   }
-  auto edition = std::make_unique<txr::Edition>();
-  if (!loadEdition(options.folder, *edition)) return 2;
-  auto book = std::make_unique<txr::BookData>();
   txr::HeadlessPlatform machine(options.folder, script.script);
+  txr::Platform platform = machine.platform();
+  const std::optional<txr::Edition> edition = txr::bookEdition("txrplay", platform.files, options.folder);
+  if (!edition) return txr::exitDamagedEdition;
+  auto book = std::make_unique<txr::BookData>();
   unsigned action = 0;
   PictureRecorder picture(options.pictureFile);
   // The reader comes back for the next action while the picture is up, waiting for a key.
@@ -161,12 +151,14 @@ int main(int argc, char** argv) {
     std::cout << "== after action " << ++action << " ==\n";
     printScreen(machine, options);
   });
-  txr::Platform platform = machine.platform();
   auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);
   const txr::RunResult run = txr::runReader(*reader, options.tail);
   picture.look(machine.video());
   if (options.every) std::cout << "== end ==\n";
   printScreen(machine, options);
+  if (run.inputEnded && reader->dialogs.regionSaved) {
+    std::cerr << "txrplay: the script ended while a dialog was waiting for a key\n";
+  }
   if (picture.failed()) return 2;
   return run.inputEnded ? 0 : run.exitCode;
 }

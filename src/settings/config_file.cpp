@@ -1,8 +1,7 @@
 // The file is outside input. Out-of-range settings are held at their limits; a bookmark
 // that is cut short, whose label is longer than 77 characters, whose format state has bits
 // the text never sets, or that does not fit the store is dropped; once the book is loaded,
-// bookmarks outside its text are dropped too. A save writes a new file beside the old one,
-// commits it and renames it over the old, so a failed save loses nothing.
+// bookmarks outside its text are dropped too.
 #include "settings/config_file.h"
 
 #include <algorithm>
@@ -17,10 +16,6 @@
 namespace txr {
 namespace {
 
-constexpr std::uint8_t bookmarkTag = 1;
-constexpr std::uint8_t settingsTag = 2;
-constexpr std::size_t settingsBytes = 29;
-constexpr std::uint16_t archiveBit = 0x20;
 constexpr FormatState bitsNeverSet = 0xE10A;
 constexpr std::uint8_t maxScrollSpeed = 9;
 constexpr std::uint8_t maxNotesMode = 2;
@@ -62,7 +57,7 @@ class RecordReader {
 
 std::uint8_t clamped(std::uint8_t value, std::uint8_t limit) { return std::min(value, limit); }
 
-void applySettingsRecord(Reader& reader, const std::array<std::uint8_t, settingsBytes>& bytes) {
+void applySettingsRecord(Reader& reader, const std::array<std::uint8_t, configSettingsBytes>& bytes) {
   SettingsBlock& settings = reader.settings;
   settings.leftMargin = clamped(bytes[0], maxMargin);
   settings.rightMargin = clamped(bytes[1], maxMargin);
@@ -94,49 +89,17 @@ bool readBookmarkRecord(Reader& reader, RecordReader& records) {
   return true;
 }
 
-void settingsBytesOf(const SettingsBlock& settings, std::array<std::uint8_t, settingsBytes + 1>& record) {
-  record[0] = settingsTag;
-  record[1] = settings.leftMargin;
-  record[2] = settings.rightMargin;
-  writeLe16(&record[3], settings.scrollSpeed);
-  record[5] = settings.notesMode;
-  for (std::size_t i = 0; i < settings.palette.registers.size(); ++i) {
-    const DacColour& colour = settings.palette.registers[i];
-    record[6 + 3 * i] = colour.red;
-    record[7 + 3 * i] = colour.green;
-    record[8 + 3 * i] = colour.blue;
-  }
-}
+}  // namespace
 
-bool writeAll(FileSystem& files, FileHandle handle, std::span<const std::uint8_t> bytes) {
-  const auto written = files.write(handle, bytes);
-  return written.ok() && written.value == bytes.size();
-}
-
-bool writeReplacement(Reader& reader, FileHandle handle) {
-  FileSystem& files = reader.platform.files;
-  std::array<std::uint8_t, settingsBytes + 1> settings{};
-  settingsBytesOf(reader.settings, settings);
-  if (!writeAll(files, handle, settings)) return false;
-  const BookmarkList& bookmarks = reader.config.bookmarks;
-  for (unsigned i = 0; i < bookmarks.count; ++i) {
-    const std::array<std::uint8_t, 1> tag{bookmarkTag};
-    if (!writeAll(files, handle, tag) || !writeAll(files, handle, bookmarkBytes(bookmarks, i))) return false;
-  }
-  return files.flush(handle) == DosError::None;
-}
-
-bool failWithMessage(Reader& reader) {
+bool failConfigAccess(Reader& reader) {
   showMessageBeep(reader, 1, 1, configAccessMessage);
   return false;
 }
 
-}  // namespace
-
 void readConfigAtStartUp(Reader& reader) {
   const auto attributes = reader.platform.files.attributes(configFileName);
   if (attributes.ok()) {
-    reader.config.configAttributes = static_cast<std::uint16_t>(attributes.value & ~archiveBit);
+    reader.config.configAttributes = static_cast<std::uint16_t>(attributes.value & ~configArchiveBit);
     loadConfig(reader);
     if (inputEnded(reader)) return;
   }
@@ -155,37 +118,20 @@ bool loadConfig(Reader& reader) {
   }
   FileSystem& files = reader.platform.files;
   const auto opened = files.open(configFileName, OpenAccess::Read);
-  if (!opened.ok()) return failWithMessage(reader);
+  if (!opened.ok()) return failConfigAccess(reader);
   RecordReader records(files, opened.value);
   std::uint8_t tag = 0;
   while (records.next(tag)) {
-    if (tag == bookmarkTag) {
+    if (tag == configBookmarkTag) {
       if (!readBookmarkRecord(reader, records)) break;
-    } else if (tag == settingsTag) {
-      std::array<std::uint8_t, settingsBytes> settings{};
-      if (records.read(settings) < settingsBytes) break;
+    } else if (tag == configSettingsTag) {
+      std::array<std::uint8_t, configSettingsBytes> settings{};
+      if (records.read(settings) < configSettingsBytes) break;
       applySettingsRecord(reader, settings);
     }
   }
   files.close(opened.value);
-  if (records.failed) return failWithMessage(reader);
-  config.configLoaded = true;
-  return true;
-}
-
-bool saveConfig(Reader& reader) {
-  ConfigState& config = reader.config;
-  if (config.configAttributes != 0 && config.configAttributes != noConfigFile) return failWithMessage(reader);
-  FileSystem& files = reader.platform.files;
-  const auto created = files.create(configReplacementName);
-  if (!created.ok()) return failWithMessage(reader);
-  const bool written = writeReplacement(reader, created.value);
-  const bool closed = files.close(created.value) == DosError::None;
-  if (!written || !closed || files.rename(configReplacementName, configFileName) != DosError::None) {
-    files.remove(configReplacementName);
-    return failWithMessage(reader);
-  }
-  config.configAttributes = 0;
+  if (records.failed) return failConfigAccess(reader);
   config.configLoaded = true;
   return true;
 }

@@ -21,11 +21,6 @@ void showValue(Reader& reader, const Margins& margins, unsigned field, std::uint
 
 }  // namespace
 
-void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute) {
-  const char digits[2] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-  writeScreenText(reader, row, column, std::string_view(digits, 2), attribute);
-}
-
 std::optional<Margins> editMargins(Reader& reader) {
   Margins working{reader.settings.leftMargin, reader.settings.rightMargin};
   saveRegion(reader, 1, 1, 4, 29);

@@ -1,4 +1,4 @@
-// The margins dialog (M) and the two-digit numbers the dialogs show.
+// The margins dialog (M).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,6 @@ struct Margins {
   std::uint8_t right = 0;
 };
 
-// Writes a value 0..99 as two digits in one attribute.
-void printTwoDigits(Reader& reader, unsigned value, std::uint16_t row, std::uint16_t column, std::uint8_t attribute);
 std::optional<Margins> editMargins(Reader& reader);
 CommandOutcome marginsCommand(Reader& reader, KeyEvent key);
 

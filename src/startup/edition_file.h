@@ -12,6 +12,9 @@
 
 namespace txr {
 
+// Its name in the book folder.
+inline constexpr std::string_view editionFileName = "edition.txt";
+
 struct EditionTexts {  // UTF-8, each within its width
   std::string title;
   std::string author;

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "commands/dispatcher.h"
+#include "commands/find_command.h"
+#include "commands/goto_menu.h"
 #include "commands/help_command.h"
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
@@ -41,12 +43,12 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     beepCommand,       // 0x30 B: bookmark menu
     beepCommand,       // 0x39 Space: automatic scrolling
     beepCommand,       // 0x11 W: position line
-    beepCommand,       // 0x1E A: find again
-    beepCommand,       // 0x21 F: find
-    beepCommand,       // 0x4D Right: go-to menu
-    beepCommand,       // 0x4B Left: go-to menu
+    findAgain,         // 0x1E A
+    findWord,          // 0x21 F
+    goToCommand,       // 0x4D Right
+    goToCommand,       // 0x4B Left
     beepCommand,       // 0x2B \: bookmark picker
-    beepCommand,       // 0x22 G: go-to menu
+    goToCommand,       // 0x22 G
     chapterEnd,        // 0x4F End
     chapterStart,      // 0x47 Home
     lineBack,          // 0x48 Up

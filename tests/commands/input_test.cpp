@@ -92,6 +92,22 @@ TEST_F(Input, AKeyEndsAHoldAndIsTheEvent) {
   EXPECT_FALSE(reader_->input.rightHeld);
 }
 
+// A key ends the hold as a whole: the repeats it made are forgotten with it, or the release
+// of the next short click would be taken for the end of a repeating hold.
+TEST_F(Input, AfterAKeyEndsARepeatingHoldTheNextShortRightClickCounts) {
+  useLatchedMouse_ = true;
+  start("Wait:10 b");
+  mouse_.latches = MouseLatches{mouseRightDown, mouseRightPressed};
+  EXPECT_EQ(waitEvent(*reader_), rightRepeatEvent);
+  EXPECT_EQ(waitEvent(*reader_).charCode, 'b');
+  mouse_.latches = MouseLatches{0, mouseRightReleased};
+  EXPECT_FALSE(pollEvent(*reader_).has_value());
+  mouse_.latches = MouseLatches{mouseRightDown, mouseRightPressed};
+  EXPECT_FALSE(pollEvent(*reader_).has_value());
+  mouse_.latches = MouseLatches{0, mouseRightReleased};
+  EXPECT_EQ(pollEvent(*reader_), rightClickEvent);
+}
+
 TEST_F(Input, ALeftClickBeforeAnySpeedIsSetStartsScrollingAtLevelOne) {
   start("LeftClick LeftClick");
   EXPECT_EQ(waitEvent(*reader_).scanCode, keys::space.scanCode);

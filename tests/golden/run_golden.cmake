@@ -3,8 +3,9 @@
 # TXR_UPDATE_GOLDEN=1 in the environment the output is written to SCREEN instead, to be
 # reviewed with git diff.
 # READ_ONLY_CONFIG puts an empty configuration file that may not be written beside the book;
-# TAIL is the command line handed to the reader. The copy is removed after a run that passes
-# and kept beside the screen shown after one that fails.
+# TAIL is the command line handed to the reader. ENDS_IN_DIALOG: the script ends while a
+# dialog waits, which txrplay says on standard error. The copy is removed after a run that
+# passes and kept beside the screen shown after one that fails.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/book)
 string(REPLACE "," ";" FILES "${FILES}")
@@ -18,7 +19,11 @@ endif()
 
 execute_process(COMMAND ${TXRPLAY} ${WORK}/book ${KEYS} --attributes --beeps --tail "${TAIL}"
                 OUTPUT_VARIABLE shown ERROR_VARIABLE errors RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+set(expected_errors "")
+if(ENDS_IN_DIALOG)
+  set(expected_errors "txrplay: the script ended while a dialog was waiting for a key\n")
+endif()
+if(NOT result EQUAL 0 OR NOT errors STREQUAL expected_errors)
   message(FATAL_ERROR "txrplay ended with ${result}: ${errors}")
 endif()
 

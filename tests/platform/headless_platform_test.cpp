@@ -34,6 +34,25 @@ TEST(InputScript, ParsesNamesCharactersTextAndTimedActions) {
   EXPECT_EQ(parsed.script[10].key, keys::shiftF1);
 }
 
+TEST(InputScript, TheLineEditorsKeysAndAccentsHaveNames) {
+  const std::pair<std::string_view, KeyEvent> named[] = {
+      {"Ins", keys::insert},           {"Del", keys::del},
+      {"Backspace", keys::backspace},  {"Home", keys::home},
+      {"End", keys::end},              {"Ctrl+Left", KeyEvent{0x73, 0xE0}},
+      {"Ctrl+Right", KeyEvent{0x74, 0xE0}}, {"Ctrl+PadLeft", KeyEvent{0x73, 0x00}},
+      {"Ctrl+PadRight", KeyEvent{0x74, 0x00}}, {"Ctrl+V", KeyEvent{0x2F, 0x16}},
+      {"Ctrl+D", KeyEvent{0x20, 0x04}}, {"^", KeyEvent{0x07, '^'}},
+      {"`", KeyEvent{0x29, '`'}},      {"~", KeyEvent{0x29, '~'}},
+      {",", KeyEvent{0x33, ','}},      {"\"\\\"\"", KeyEvent{0x28, '"'}},
+  };
+  for (const auto& [name, key] : named) {
+    const auto parsed = parseInputScript(name);
+    ASSERT_EQ(parsed.error, "") << name;
+    ASSERT_EQ(parsed.script.size(), 1U) << name;
+    EXPECT_EQ(parsed.script[0].key, key) << name;
+  }
+}
+
 TEST(InputScript, UnknownNamesAreNamedInTheError) {
   EXPECT_EQ(parseInputScript("PgDn Flip").error, "unknown key name 'Flip'");
   EXPECT_EQ(parseInputScript("\"open").error, "unterminated quoted text");
@@ -77,6 +96,17 @@ TEST(HeadlessPlatform, RightHoldLatchesThePressThenTheReleaseAfterItsTicks) {
   machine.waitForInput(false, 0);
   EXPECT_EQ(machine.readTicks(), 8U);
   EXPECT_EQ(machine.takeLatches().events, mouseRightReleased);
+}
+
+// As with the real driver, a keyboard read sees nothing of a click, and a script's clicks
+// do not hold back the keys after them.
+TEST(HeadlessPlatform, AKeyboardReadLeavesClicksInTheLatchesAndTakesTheNextKey) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("LeftClick RightClick b"));
+  ASSERT_TRUE(machine.resetAndInstallCallback());
+  EXPECT_EQ(machine.readKey().charCode, 'b');
+  const MouseLatches latches = machine.takeLatches();
+  EXPECT_EQ(latches.buttons, mouseLeftDown | mouseRightDown);
+  EXPECT_EQ(latches.events, mouseLeftPressed | mouseLeftReleased | mouseRightPressed | mouseRightReleased);
 }
 
 TEST(HeadlessPlatform, RetracesComeSeventyTimesASecond) {

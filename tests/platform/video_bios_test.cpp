@@ -50,5 +50,28 @@ TEST(VideoBios, TeletypeWritesAtTheCursorAndScrollsAtTheBottom) {
   EXPECT_EQ(video.pageCursors[0].column, 5);
 }
 
+TEST(DisplayedCursor, IsWhereTheDisplayedPageShowsItInItsShapeOrNothing) {
+  VideoHardware video;
+  setVideoMode(video, VideoMode::Text80x25);
+  setCursorShape(video, 11, 13);
+  setCursorPosition(video, 0, 2, 9);
+  EXPECT_EQ(displayedCursor(video), (ShownCursor{2, 9, CursorLook::Underline}));
+  EXPECT_EQ(cursorLine(video), "cursor: row 2 column 9 underline");
+  setCursorShape(video, 0, 13);
+  EXPECT_EQ(displayedCursor(video), (ShownCursor{2, 9, CursorLook::Block}));
+  EXPECT_EQ(cursorLine(video), "cursor: row 2 column 9 block");
+  selectDisplayPage(video, 7);
+  EXPECT_EQ(displayedCursor(video), (ShownCursor{0, 0, CursorLook::Block})) << "page 7's own cursor";
+  setCursorPosition(video, 0, 3, 3);
+  EXPECT_EQ(displayedCursor(video), (ShownCursor{0, 0, CursorLook::Block})) << "page 0's cursor is not shown";
+  selectDisplayPage(video, 0);
+  hideCursor(video);
+  EXPECT_FALSE(displayedCursor(video));
+  EXPECT_EQ(cursorLine(video), "cursor: hidden");
+  setCursorShape(video, 11, 13);
+  setVideoMode(video, VideoMode::Graphics640x480);
+  EXPECT_FALSE(displayedCursor(video)) << "graphics mode has no text cursor";
+}
+
 }  // namespace
 }  // namespace txr

@@ -107,8 +107,12 @@ std::vector<std::string> headlessScreen(const std::string& script) {
   // sample folder must not change what either shows.
   const TemporaryFolder book;
   copySampleBook(book.path());
+  return headlessScreen(script, book.path());
+}
+
+std::vector<std::string> headlessScreen(const std::string& script, const std::filesystem::path& book) {
   const std::string command = "echo " + shellQuoted(script) + " | " + shellQuoted(programPath("txrplay").string()) +
-                              " " + shellQuoted(book.path().string());
+                              " " + shellQuoted(book.string());
   const std::string output = commandOutput(command);
   std::vector<std::string> screen;
   std::istringstream lines(output);

@@ -70,5 +70,7 @@ class ReaderInTmux {
 
 // The screen txrplay shows in a copy of the sample book after `script`, one string per row.
 std::vector<std::string> headlessScreen(const std::string& script);
+// The same in the book folder `book`.
+std::vector<std::string> headlessScreen(const std::string& script, const std::filesystem::path& book);
 
 }  // namespace txr::testing

@@ -180,14 +180,20 @@ TEST_F(ReaderInTerminal, TheCommandLineSelectsTheGreySets) {
     std::vector<std::string> arguments;
     DacColour italics;
   };
+  // The switch follows a book folder named first.
+  TemporaryFolder other;
+  copySampleBook(other.path());
   const Case cases[] = {
       {{}, colourItalics},
       {{"/m"}, greyItalics},
       {{"  /gX"}, greyItalics},
       {{"/"}, colourItalics},
+      {{other.path().string(), "/m"}, greyItalics},
+      {{other.path().string()}, colourItalics},
   };
   for (const Case& entry : cases) {
-    const std::string shown = entry.arguments.empty() ? "no argument" : entry.arguments[0];
+    std::string shown = entry.arguments.empty() ? "no argument" : "";
+    for (const std::string& argument : entry.arguments) shown += "[" + argument + "]";
     ReaderLaunch launch;
     launch.arguments = entry.arguments;
     ReaderInTmux reader(launch);

@@ -3,47 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 #include "platform/folder_file_system.h"
-#include "platform/little_endian.h"
 #include "settings/bookmark_list.h"
-#include "support/config_files.h"
-#include "support/screens.h"
+#include "settings/config_fixtures.h"
+#include "support/faulty_file_system.h"
+#include "support/named_pipe.h"
 
 namespace txr::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 const Bytes defaultFile{0x02, 0x0C, 0x0C, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x30, 0x27, 0x1A, 0x24, 0x27, 0x18,
                         0x28, 0x28, 0x29, 0x2C, 0x2A, 0x14, 0x30, 0x32, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-TestBookSpec smallBook() { return TestBookSpec{{}, {{"One", repeated("word", 400) + TokenList{".|"}}}, false}; }
-
-Bytes bookmarkRecord(std::uint32_t token, std::uint8_t labelLength, FormatState state = seekFormatState) {
-  Bytes record{1};
-  appendLe32(record, token);
-  record.push_back(1);
-  appendLe16(record, state);
-  record.insert(record.end(), {1, 12, 12, 0, labelLength});
-  for (std::uint8_t i = 0; i < labelLength; ++i) record.push_back(static_cast<std::uint8_t>('a' + i % 26));
-  return record;
-}
-
 Bytes firstBytes(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
-
-Bytes operator+(Bytes first, const Bytes& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 TEST(ConfigFile, WithoutAFileSaveWritesTheThirtyDefaultBytes) {
   TestBook book(smallBook());
+  std::vector<std::string> entries = book.files().entries();
   ReaderSession session(book.folder(), book.edition());
   session.run("Enter S");
   EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), defaultFile);
-  EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));
+  entries.push_back("TXR314.CNF");
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(book.files().entries(), entries) << "nothing is left beside the file";
   EXPECT_EQ(session.beeps(), 0U);
 }
 
@@ -150,51 +135,93 @@ TEST(ConfigFile, AReadOnlyFileIsReadButNeverWritten) {
   EXPECT_EQ(readFileBytes(path), file);
 }
 
-// A folder whose writes fail after a number of bytes, as a full disk would.
-class FailingWrites final : public FileSystem {
- public:
-  FailingWrites(const std::string& folder, std::size_t bytesBeforeFailure)
-      : files_(folder), remaining_(bytesBeforeFailure) {}
-  DosResult<FileHandle> open(std::string_view name, OpenAccess access) override { return files_.open(name, access); }
-  DosResult<FileHandle> create(std::string_view name) override { return files_.create(name); }
-  DosResult<FileHandle> createNew(std::string_view name) override { return files_.createNew(name); }
-  DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) override {
-    return files_.read(handle, into);
-  }
-  DosResult<std::size_t> write(FileHandle handle, std::span<const std::uint8_t> bytes) override {
-    const std::size_t allowed = std::min(bytes.size(), remaining_);
-    remaining_ -= allowed;
-    const auto written = files_.write(handle, bytes.first(allowed));
-    if (allowed < bytes.size()) return {written.value, DosError::WriteFault};
-    return written;
-  }
-  DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) override {
-    return files_.seek(handle, offset, origin);
-  }
-  DosError flush(FileHandle handle) override { return files_.flush(handle); }
-  DosError close(FileHandle handle) override { return files_.close(handle); }
-  DosResult<std::uint16_t> attributes(std::string_view name) override { return files_.attributes(name); }
-  DosError rename(std::string_view from, std::string_view to) override { return files_.rename(from, to); }
-  DosError remove(std::string_view name) override { return files_.remove(name); }
-
- private:
-  FolderFileSystem files_;
-  std::size_t remaining_;
-};
-
 TEST(ConfigFile, ASaveThatFailsInTheMiddleKeepsTheOldFileWhole) {
   TestBook book(smallBook());
   const std::string path = book.files().file("TXR314.CNF");
   const Bytes file = settingsRecord({3, 4, 4, 1}) + bookmarkRecord(150, 10);
   writeConfigFile(path, file);
-  FailingWrites files(book.folder(), 40);
+  FolderFileSystem folder(book.folder());
+  FaultyFileSystem files(folder);
   ReaderSession session(book.folder(), book.edition(), SessionOptions{{}, {}, &files});
-  session.run("Enter M Right Enter S");
+  session.run("Enter M Right Enter");
+  const std::vector<std::string> entries = book.files().entries();
+  files.fillDiskAfter(40);
+  session.run("S");
   EXPECT_EQ(readFileBytes(path), file);
-  EXPECT_FALSE(std::filesystem::exists(book.files().file("TXR314.NEW")));
+  EXPECT_EQ(book.files().entries(), entries);
   EXPECT_EQ(session.beeps(), 1U);
   EXPECT_EQ(session.reader().config.configAttributes, 0);
 }
+
+TEST(ConfigFile, AFileOfTheUserIsNeverTakenForTheNewOne) {
+  TestBook book(smallBook());
+  const Bytes mine{'m', 'i', 'n', 'e'};
+  writeConfigFile(book.files().file("TXR314.NEW"), mine);
+  ReaderSession session(book.folder(), book.edition());
+  session.run("Enter S");
+  EXPECT_EQ(readFileBytes(book.files().file("TXR314.CNF")), defaultFile);
+  EXPECT_EQ(readFileBytes(book.files().file("TXR314.NEW")), mine);
+}
+
+enum class Change { MadeReadOnly, ReplacedByAPipe, ReplacedByAFolder, PipePutInPlace };
+
+struct ChangeCase {
+  const char* what;
+  Change change;
+};
+
+class ChangedWhileReading : public ::testing::TestWithParam<ChangeCase> {};
+
+// The attributes are looked at again when saving, as the create of a file that may not be
+// written would fail.
+TEST_P(ChangedWhileReading, TheFileIsNotReplacedAndTheMessageShows) {
+  const ChangeCase& given = GetParam();
+  TestBook book(smallBook());
+  const std::string path = book.files().file("TXR314.CNF");
+  const Bytes file = settingsRecord({3, 4, 4, 1});
+  if (given.change != Change::PipePutInPlace) writeConfigFile(path, file);
+  ReaderSession session(book.folder(), book.edition());
+  session.run("Enter M Right Enter");
+  const ScreenSnapshot reading = session.snapshot();
+  std::unique_ptr<NamedPipe> pipe;
+  switch (given.change) {
+    case Change::MadeReadOnly:
+      ::chmod(path.c_str(), 0444);
+      break;
+    case Change::ReplacedByAFolder:
+      std::filesystem::remove(path);
+      std::filesystem::create_directory(path);
+      break;
+    case Change::ReplacedByAPipe:
+      std::filesystem::remove(path);
+      [[fallthrough]];
+    case Change::PipePutInPlace:
+      pipe = std::make_unique<NamedPipe>(path);
+      break;
+  }
+  const auto before = std::filesystem::status(path);
+  session.run("S");
+  EXPECT_TRUE(showsConfigMessage(session)) << given.what;
+  EXPECT_EQ(session.beeps(), 1U) << given.what;
+  session.run("Space");
+  EXPECT_EQ(session.snapshot(), reading) << given.what;
+  const auto after = std::filesystem::status(path);
+  EXPECT_EQ(after.type(), before.type()) << given.what;
+  EXPECT_EQ(after.permissions(), before.permissions()) << given.what;
+  if (given.change == Change::MadeReadOnly) {
+    EXPECT_EQ(readFileBytes(path), file);
+  }
+  if (pipe) {
+    EXPECT_FALSE(pipe->hadToReleaseAWaiter()) << given.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedWhileReading,
+    ::testing::Values(ChangeCase{"made read-only", Change::MadeReadOnly},
+                      ChangeCase{"replaced by a pipe", Change::ReplacedByAPipe},
+                      ChangeCase{"replaced by a folder", Change::ReplacedByAFolder},
+                      ChangeCase{"a pipe put where there was no file", Change::PipePutInPlace}));
 
 }  // namespace
 }  // namespace txr::testing

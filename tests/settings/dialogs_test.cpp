@@ -1,5 +1,5 @@
-// The margins dialog and the exit menu, and the rule every dialog keeps: when it closes, the
-// screen is exactly as it was, attributes included.
+// The margins dialog and the exit menu, and the rules every dialog keeps: when it closes, the
+// screen is exactly as it was, attributes included; a dialog of keys leaves clicks for later.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -31,6 +31,29 @@ TEST_P(DialogClosing, LeavesTheScreenAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogClosing,
                          ::testing::Values("M Esc", "M Right Right Down Home Esc", "Esc Esc", "Q Down Esc", "E Esc",
                                            "F1 Esc", "H F1", "Esc Up Up Esc"));
+
+struct ClickCase {
+  const char* clickInTheDialog;
+  const char* clickAfterIt;
+};
+
+class ClickInADialogOfKeys : public ::testing::TestWithParam<ClickCase> {};
+
+// The dialog reads the keyboard alone; the click waits in the mouse driver's latches and
+// counts when the reader next looks at the mouse, once the dialog has closed.
+TEST_P(ClickInADialogOfKeys, CountsOnceTheDialogHasClosed) {
+  OpenBook inside = openBook(longChapter());
+  inside.session->run(GetParam().clickInTheDialog);
+  OpenBook after = openBook(longChapter());
+  after.session->run(GetParam().clickAfterIt);
+  EXPECT_EQ(inside.session->snapshot(), after.session->snapshot()) << GetParam().clickInTheDialog;
+  EXPECT_EQ(inside.session->beeps(), after.session->beeps()) << GetParam().clickInTheDialog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ClickInADialogOfKeys,
+                         ::testing::Values(ClickCase{"Esc LeftClick Esc PgDn", "Esc Esc LeftClick PgDn"},
+                                           ClickCase{"M LeftClick Right Enter", "M Right Enter LeftClick"},
+                                           ClickCase{"Q RightClick Down Esc", "Q Down Esc RightClick"}));
 
 // The first 30 columns of a row, where the margins dialog stands.
 std::string marginsRow(const OpenBook& open, unsigned row) {

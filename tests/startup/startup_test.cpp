@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/screen_text.h"
+#include "support/named_pipe.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -229,6 +230,35 @@ INSTANTIATE_TEST_SUITE_P(
         LoadingCase{"a book file cut short",
                     [](const TestBook& book) { std::filesystem::resize_file(book.files().file("TXR314.DCO"), 600); },
                     "Error reading TXR314.DCO"}));
+
+struct PipeCase {
+  const char* file;
+  unsigned row;
+  const char* shown;  // on that row, once start-up has come to its first wait
+};
+
+class PipeInPlaceOfAFile : public ::testing::TestWithParam<PipeCase> {};
+
+// No file is read at start-up unless it is a regular file: a pipe would wait for a writer
+// for good, and the terminal could not even be interrupted.
+TEST_P(PipeInPlaceOfAFile, NeverHoldsUpStartUp) {
+  const PipeCase& given = GetParam();
+  TestBook book(oneScreen());
+  std::filesystem::remove(book.files().file(given.file));
+  const NamedPipe pipe(book.files().file(given.file));
+  ReaderSession session(book.folder(), book.edition());
+  EXPECT_FALSE(pipe.hadToReleaseAWaiter()) << given.file;
+  EXPECT_NE(session.text()[given.row].find(given.shown), std::string::npos) << given.file << ": " << session.text()[given.row];
+  session.run("a a");
+  EXPECT_EQ(std::filesystem::status(book.files().file(given.file)).type(), std::filesystem::file_type::fifo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PipeInPlaceOfAFile,
+    ::testing::Values(PipeCase{"TXR314.DCO", 0, "Cannot open TXR314.DCO - strike any key . . ."},
+                      PipeCase{"TXR314.TCO", 0, "Cannot open TXR314.TCO - strike any key . . ."},
+                      PipeCase{"TXR314.PCO", 24, "press any other key now to begin reading the book."},
+                      PipeCase{"TXR314.CNF", 2, "Cannot access configuration file TXR314.CNF; press any key"}));
 
 }  // namespace
 }  // namespace txr::testing

@@ -13,8 +13,8 @@ void LoaderMachine::addBook(const press::EncodedBook& book) {
   }
 }
 
-LoadFailure LoaderMachine::load(BookData& book, StreamCursor& cursor) {
-  Platform machine = platform();
+LoadFailure LoaderMachine::load(BookData& book, StreamCursor& cursor, FileSystem& through) {
+  Platform machine = platformOn(through);
   BookFiles handles;
   const LoadFailure font = loadBookFont(machine, book, handles);
   if (font != LoadFailure::None) return font;

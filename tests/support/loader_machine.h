@@ -39,13 +39,16 @@ struct LoaderMachine {
   MemoryFileSystem files;
   VideoHardware video;
   IdleDevices devices;
-  Platform platform() {
-    return Platform{video, devices, devices, devices, devices, devices, files, devices, devices};
+  Platform platform() { return platformOn(files); }
+  Platform platformOn(FileSystem& through) {
+    return Platform{video, devices, devices, devices, devices, devices, through, devices, devices};
   }
   // Puts the encoded book's files (the picture only when it has one) in place of any before.
   void addBook(const press::EncodedBook& book);
-  // Both pieces of the loader, as start-up runs them.
-  LoadFailure load(BookData& book, StreamCursor& cursor);
+  // Both pieces of the loader, as start-up runs them, on the files or through another file
+  // system over them.
+  LoadFailure load(BookData& book, StreamCursor& cursor) { return load(book, cursor, files); }
+  LoadFailure load(BookData& book, StreamCursor& cursor, FileSystem& through);
 };
 
 }  // namespace txr::testing

@@ -23,11 +23,13 @@ class MemoryFileSystem final : public FileSystem {
   DosResult<FileHandle> open(std::string_view name, OpenAccess access) override;
   DosResult<FileHandle> create(std::string_view) override { return {0, DosError::AccessDenied}; }
   DosResult<FileHandle> createNew(std::string_view) override { return {0, DosError::AccessDenied}; }
+  DosResult<UniqueFile> createUnique() override { return {{}, DosError::AccessDenied}; }
   DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) override;
   DosResult<std::size_t> write(FileHandle, std::span<const std::uint8_t>) override {
     return {0, DosError::AccessDenied};
   }
   DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) override;
+  DosError truncate(FileHandle) override { return DosError::AccessDenied; }
   DosError flush(FileHandle) override { return DosError::None; }
   DosError close(FileHandle handle) override;
   DosResult<std::uint16_t> attributes(std::string_view name) override;

@@ -1,5 +1,9 @@
 #include "support/program_files.h"
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -7,6 +11,7 @@
 
 #include "platform/character_set.h"
 #include "startup/edition_file.h"
+#include "support/tmux_pane.h"
 
 namespace txr::testing {
 namespace {
@@ -23,6 +28,19 @@ std::filesystem::path programPath(std::string_view name) {
   const std::filesystem::path build = buildFolder();
   if (name == "txrpress") return build / "tools" / "press" / "txrpress";
   return build / "src" / "programs" / std::string(name);
+}
+
+ProgramRun runProgram(std::string_view name, const std::string& arguments) {
+  const std::string command = shellQuoted(programPath(name).string()) + " " + arguments + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer{};
+  std::size_t count = 0;
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), count);
+  const int status = ::pclose(pipe);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
 }
 
 std::filesystem::path sampleBookFolder() { return buildFolder() / "books" / "sample"; }

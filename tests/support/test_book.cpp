@@ -65,8 +65,10 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   while (checkpointTokens_.size() < checkpointCount) checkpointTokens_.push_back(checkpointTokens_.back());
   streamTexts_.push_back(std::string(1, '\xC4'));
 
+  std::vector<std::string> storedTexts = streamTexts_;
+  storedTexts.insert(storedTexts.end(), spec.afterEndCode.begin(), spec.afterEndCode.end());
   std::map<std::string, unsigned> frequency;
-  for (const std::string& text : streamTexts_) ++frequency[text];
+  for (const std::string& text : storedTexts) ++frequency[text];
   std::vector<std::string> common;
   for (const auto& [text, count] : frequency) {
     if (count > 1) common.push_back(text);
@@ -82,7 +84,7 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
       tokenOf[common[next]] = Token{wordClass, static_cast<std::uint32_t>(value)};
     }
   }
-  for (const std::string& text : streamTexts_) {
+  for (const std::string& text : storedTexts) {
     const auto known = tokenOf.find(text);
     if (known != tokenOf.end()) {
       content.tokens.push_back(known->second);
@@ -113,7 +115,8 @@ TestBook::TestBook(const TestBookSpec& spec) : edition_(std::make_unique<Edition
   EditionFile edition{{"Test Book", "Test Author", "2026", {"The end of the test book.", "Thank you for reading.", "Goodbye."}},
                       {}};
   for (std::size_t i = 0; i < spec.chapters.size(); ++i) {
-    edition.chapters.push_back({chapterCheckpoints[i], utf8Of(spec.chapters[i].title)});
+    const std::string& title = spec.chapters[i].title;
+    edition.chapters.push_back({chapterCheckpoints[i], title.empty() ? std::nullopt : std::optional(utf8Of(title))});
   }
   const std::string editionText = writeEditionFile(edition);
   std::ofstream(folder_.file("edition.txt")) << editionText;

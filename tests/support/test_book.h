@@ -18,7 +18,7 @@ using TokenList = std::vector<std::string>;
 inline constexpr const char* checkpointMarker = "@";
 
 struct TestChapter {
-  std::string title;
+  std::string title;  // empty: a chapter without a title
   TokenList tokens;
 };
 
@@ -28,6 +28,9 @@ struct TestBookSpec {
   bool withPicture = false;
   std::uint16_t pictureWidth = 64;  // its pixel (x, y) has grey (x / 4 + y) % 16
   std::uint16_t pictureHeight = 40;
+  // Tokens the stream holds after the end code, as in a hand-made book: their words are in
+  // the word list, but the text never reaches them.
+  TokenList afterEndCode{};
 };
 
 // The default help page: 25 rows, the first word of which occurs nowhere else.

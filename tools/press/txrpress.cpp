@@ -28,6 +28,7 @@
 #include "press/source/nearest_plain.h"
 #include "press/source/source_writer.h"
 #include "press/volumes/volume_press.h"
+#include "programs/program_version.h"
 #include "startup/edition_file.h"
 
 namespace {
@@ -51,6 +52,7 @@ const char* usageText =
     "       txrpress dump DIR [--out SOURCE]\n"
     "       txrpress stats DIR [--json | --text]\n"
     "       txrpress generate [--seed N] [--words N] [--chapters N] [--vocabulary N] [--plain | --epub] --out FILE\n"
+    "       txrpress --help | --version\n"
     "\n"
     "build  presses a book source (with --plain, a plain etext; with --epub, an EPUB) into\n"
     "       DIR: TXR314.DCO, TXR314.TCO, TXR314.PCO when there is a picture (an EPUB's cover),\n"
@@ -401,6 +403,10 @@ int main(int argc, char** argv) {
   const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::cout << usageText;
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << txr::versionLine("txrpress");
     return 0;
   }
   if (!parsed.ok()) return usage(parsed.error);

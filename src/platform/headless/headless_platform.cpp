@@ -55,7 +55,7 @@ std::uint64_t HeadlessPlatform::timeOfTick(std::uint32_t tick) const {
   return startOfTick(elapsed);
 }
 
-void HeadlessPlatform::releaseDueActions() {
+void HeadlessPlatform::releaseDueActions(Reading reading) {
   while (true) {
     if (holdRelease_) {
       if (now_ < *holdRelease_) return;
@@ -66,7 +66,8 @@ void HeadlessPlatform::releaseDueActions() {
       if (now_ < *waitEnd_) return;
       waitEnd_.reset();
     }
-    if (inputWaiting() || nextAction_ >= script_.size()) return;
+    const bool taken = reading == Reading::KeyboardOnly ? keyBuffer_.empty() : !inputWaiting();
+    if (!taken || nextAction_ >= script_.size()) return;
     if (actionTaken_ && afterEachAction_) afterEachAction_();
     actionTaken_ = true;
     const InputAction action = script_[nextAction_++];
@@ -106,8 +107,11 @@ bool HeadlessPlatform::keyWaiting() {
 }
 
 KeyEvent HeadlessPlatform::readKey() {
-  // Only a key ends this wait: a click stays in the latches, as with the real driver.
-  while (!keyWaiting()) {
+  // Only a key ends this wait. A click goes into the latches, as the real driver puts it
+  // there, and the script goes on past it as a person would: the latches wait for a poll.
+  while (true) {
+    releaseDueActions(Reading::KeyboardOnly);
+    if (!keyBuffer_.empty()) break;
     if (inputEnded_) return KeyEvent{};
     std::optional<std::uint64_t> next = waitEnd_;
     if (holdRelease_ && (!next || *holdRelease_ < *next)) next = holdRelease_;

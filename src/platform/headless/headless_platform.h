@@ -80,7 +80,10 @@ class HeadlessPlatform final : public Display,
 
  private:
   std::uint64_t timeOfTick(std::uint32_t tick) const;
-  void releaseDueActions();
+  // Hands out the script's next actions once their time has come and the last one has been
+  // taken up; while only the keyboard is read, a click is taken up once it is latched.
+  enum class Reading : std::uint8_t { KeysAndMouse, KeyboardOnly };
+  void releaseDueActions(Reading reading = Reading::KeysAndMouse);
   bool inputWaiting() const { return !keyBuffer_.empty() || latches_.events != 0; }
 
   VideoHardware video_;

@@ -11,7 +11,7 @@
 namespace txr {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyEvent>, 21> namedKeys{{
+constexpr std::array<std::pair<std::string_view, KeyEvent>, 23> namedKeys{{
     {"PgUp", keys::pageUp},       {"PgDn", keys::pageDown},       {"Up", keys::up},
     {"Down", keys::down},         {"Left", keys::left},           {"Right", keys::right},
     {"Home", keys::home},         {"End", keys::end},             {"Enter", keys::enter},
@@ -19,9 +19,11 @@ constexpr std::array<std::pair<std::string_view, KeyEvent>, 21> namedKeys{{
     {"Backspace", keys::backspace}, {"Ins", keys::insert},        {"Del", keys::del},
     {"F1", keys::f1},             {"Shift+F1", keys::shiftF1},    {"Ctrl+Left", keys::ctrlLeft},
     {"Ctrl+Right", keys::ctrlRight}, {"Ctrl+V", keys::ctrlV},     {"Ctrl+D", keys::ctrlD},
+    {"Ctrl+PadLeft", keys::ctrlPadLeft}, {"Ctrl+PadRight", keys::ctrlPadRight},
 }};
 
-constexpr std::string_view singleCharacterKeys = "'\\-+=.";
+// Marks that name their own key, the accents of the line editor's compositions among them.
+constexpr std::string_view singleCharacterKeys = "'\\-+=.^`~,";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

@@ -12,22 +12,18 @@
 namespace txr {
 namespace {
 
-constexpr unsigned textMemoryCells = textMemoryBytes / 2;
-
 Rgb dacColourOfIndex(const VideoHardware& video, unsigned index) {
   return rgbOfDac(video.dac[video.paletteRegisters[index & 15] & 63]);
 }
 
 FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
   FrameCursor cursor;
-  if (video.cursorShape.hidden()) return cursor;
-  const unsigned offset = (video.cursorLocation + textMemoryCells - video.startAddress % textMemoryCells) % textMemoryCells;
-  if (offset >= displayRows * displayColumns) return cursor;
+  const std::optional<ShownCursor> shown = displayedCursor(video);
+  if (!shown) return cursor;
   cursor.visible = true;
-  cursor.row = top + offset / displayColumns;
-  cursor.column = left + offset % displayColumns;
-  const int lines = video.cursorShape.endLine - video.cursorShape.startLine;
-  cursor.style = lines >= 4 ? CursorStyle::Block : CursorStyle::Underline;
+  cursor.row = top + shown->row;
+  cursor.column = left + shown->column;
+  cursor.style = shown->look == CursorLook::Block ? CursorStyle::Block : CursorStyle::Underline;
   return cursor;
 }
 

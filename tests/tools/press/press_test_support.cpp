@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,22 +27,7 @@ void writeTextFile(const std::string& path, const std::string& text) {
   file << text;
 }
 
-CommandRun runProgram(const std::string& program, const std::string& arguments) {
-  const char* build = std::getenv("TXR_BUILD_DIR");
-  if (!build) return {};
-  const std::string command = std::string(build) + "/" + program + " " + arguments + " 2>&1";
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-CommandRun txrpress(const std::string& arguments) { return runProgram("tools/press/txrpress", arguments); }
+CommandRun txrpress(const std::string& arguments) { return txr::testing::runProgram("txrpress", arguments); }
 
 std::string withHeader(const std::string& body) { return "@title Test\n@author Tester\n\n" + body; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "press/pipeline/book_press.h"
+#include "support/program_files.h"
 #include "support/temporary_folder.h"
 
 namespace txr::press::testing {
@@ -36,12 +37,8 @@ ReaderView readerView(const std::string& folder, const std::string& script);
 // A source with the minimum header around `body`.
 std::string withHeader(const std::string& body);
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
-// Runs a built program (its path in the build, which TXR_BUILD_DIR names) with these arguments.
-CommandRun runProgram(const std::string& program, const std::string& arguments);
+using CommandRun = txr::testing::ProgramRun;
+// The build's txrpress with these arguments, quoted for sh by the caller.
 CommandRun txrpress(const std::string& arguments);
 
 std::string readTextFile(const std::string& path);

@@ -96,8 +96,8 @@ TEST(TxrpressCommand, RefusesTheEditionFilesTheReaderRefuses) {
     const CommandRun dumped = txrpress("dump " + folder.path().string());
     EXPECT_EQ(dumped.exitCode, 1) << c.fault << "\n" << dumped.output;
     EXPECT_THAT(dumped.output, HasSubstr(c.message)) << c.fault;
-    const CommandRun played = runProgram("src/programs/txrplay", folder.path().string() + " /dev/null");
-    EXPECT_EQ(played.exitCode, 2) << c.fault << "\n" << played.output;
+    const CommandRun played = txr::testing::runProgram("txrplay", folder.path().string() + " /dev/null");
+    EXPECT_EQ(played.exitCode, 1) << c.fault << "\n" << played.output;
     EXPECT_THAT(played.output, HasSubstr(c.message)) << c.fault;
   }
 }

@@ -17,6 +17,7 @@ class BookFilesOnly final : public FileSystem {
   DosResult<FileHandle> open(std::string_view name, OpenAccess access) override;
   DosResult<FileHandle> create(std::string_view) override { return {0, DosError::AccessDenied}; }
   DosResult<FileHandle> createNew(std::string_view) override { return {0, DosError::AccessDenied}; }
+  DosResult<UniqueFile> createUnique() override { return {{}, DosError::AccessDenied}; }
   DosResult<std::size_t> read(FileHandle handle, std::span<std::uint8_t> into) override {
     return folder_.read(handle, into);
   }
@@ -26,6 +27,7 @@ class BookFilesOnly final : public FileSystem {
   DosResult<std::uint32_t> seek(FileHandle handle, std::int32_t offset, SeekOrigin origin) override {
     return folder_.seek(handle, offset, origin);
   }
+  DosError truncate(FileHandle) override { return DosError::AccessDenied; }
   DosError flush(FileHandle) override { return DosError::AccessDenied; }
   DosError close(FileHandle handle) override { return folder_.close(handle); }
   DosResult<std::uint16_t> attributes(std::string_view name) override;

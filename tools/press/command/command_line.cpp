@@ -54,6 +54,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
     result.help = true;
     return result;
   }
+  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    result.version = true;
+    return result;
+  }
   const auto rule = std::find_if(commandRules.begin(), commandRules.end(),
                                  [&](const CommandRule& r) { return r.command == arguments[0]; });
   if (rule == commandRules.end()) {

@@ -25,9 +25,10 @@ struct CommandLine {
 
 struct CommandLineResult {
   CommandLine line;
-  bool help = false;  // --help, -h or help: print the usage and succeed
-  std::string error;  // a usage error; empty with no arguments at all too, when help is false
-  bool ok() const { return !help && error.empty() && !line.command.empty(); }
+  bool help = false;     // --help, -h or help: print the usage and succeed
+  bool version = false;  // --version: print the version and succeed
+  std::string error;     // a usage error; empty with no arguments at all too, when help is false
+  bool ok() const { return !help && !version && error.empty() && !line.command.empty(); }
 };
 
 // `arguments` are those after the program's name.

@@ -20,6 +20,7 @@ std::vector<std::string> words(const std::string& text) {
 std::string described(const std::string& arguments) {
   const CommandLineResult result = parseCommandLine(words(arguments));
   if (result.help) return "help";
+  if (result.version) return "version";
   if (!result.error.empty()) return "error: " + result.error;
   std::string out;
   for (const std::string& argument : result.line.arguments) out += argument + " ";
@@ -54,6 +55,9 @@ TEST(CommandLine, EachCommandTakesItsOwnOptionsOnly) {
       {"frobnicate d", "error: unknown command frobnicate"},
       {"dump d --help", "help"},
       {"help", "help"},
+      {"--version", "version"},
+      {"build book.txt --version --out d", "version"},
+      {"--version --help", "help"},
   };
   for (const auto& [arguments, expected] : cases) EXPECT_EQ(described(arguments), expected) << arguments;
 }
