@@ -4,6 +4,7 @@
 // crashes and sanitizer reports are not; the book source it writes must read as one.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ std::vector<std::uint8_t> epubAround(const std::string& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // libzip dates every entry through mktime, which reads the zone file each time unless TZ
+  // names a zone.
+  [[maybe_unused]] static const bool zoneNamed = setenv("TZ", "UTC", 0) == 0;
   std::vector<std::uint8_t> bytes(data, data + size);
   if (size < 2 || data[0] != 'P' || data[1] != 'K') bytes = epubAround(std::string(data, data + size));
   // Replacing characters changes only what a reading without it refuses.
