@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "press/source/book_source.h"
 #include "parsed_source_check.h"
+#include "press/source/book_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   txr::press::ParsedSource source;
