@@ -57,8 +57,8 @@ std::uint32_t longRunsPast(std::uint32_t tableEnd, std::uint32_t longest, std::u
   return m <= tableEnd ? 0 : (m - tableEnd + longest - 1) / longest;
 }
 
-// Covering a repeat count with run codes at given bit costs: cheapest cost and the code used
-// last, by a table up to a limit and the longest run beyond it.
+// Covering a repeat count with run codes at given bit costs: the code used last in a cheapest
+// cover, by a table up to a limit, and the longest run beyond it.
 class RepeatCover {
  public:
   RepeatCover(const std::vector<std::uint32_t>& values, const std::vector<std::uint32_t>& bits, std::uint32_t maxRepeat)
@@ -76,10 +76,6 @@ class RepeatCover {
       }
     }
     longest_ = static_cast<std::size_t>(std::max_element(values_.begin(), values_.end()) - values_.begin());
-  }
-  std::uint32_t cost(std::uint32_t m) const {
-    const std::uint32_t extra = longRuns(m);
-    return cost_[m - extra * values_[longest_]] + extra * bits_[longest_];
   }
   // The codes, by index into the values, that cover m.
   template <typename Emit>
