@@ -75,6 +75,7 @@ TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
       "# The _Margarethe_ -- lost\n\nText.\n\n\n\n^ After three blank lines\n@chapter\nNo heading here.",
       "Hyphens \\-\\- two, a dash -- and\\tfour spaces.\n\n@poem\n  Indented,\n\n    and a stanza.\n@end\nDirectly after.",
       "Text.\n\n# Two\n# Three\n\nChapters close together.",
+      "Pictures below the space and past the tilde: \u2640, \u263A and \u2302.",
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);

@@ -48,7 +48,8 @@ std::string inlineText(const DisplayStream& items, std::size_t from, std::size_t
     const std::uint8_t b = item.byte;
     if (b == '\\' || b == '_' || b == '{' || b == '}') out += '\\';
     if (b == '-' && i + 1 < to && items[i + 1].kind == ItemKind::Character && items[i + 1].byte == '-') out += '\\';
-    if (b < 0x80) {
+    // Codes below the space are pictures (a heart, a note), written as the characters they show.
+    if (b >= 0x20 && b < 0x7F) {
       out += static_cast<char>(b);
     } else {
       out += utf8OfCode(b);
