@@ -110,10 +110,7 @@ Measures runTerminalReader(const std::filesystem::path& reader, const std::files
   program.press("a");
   program.press("a");
   std::this_thread::sleep_for(1s);
-  const double before = program.cpuMilliseconds().value_or(0);
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(idleSeconds);
-  while (Clock::now() < end) program.read(end - Clock::now());
-  measures.idleCpuMs = program.cpuMilliseconds().value_or(0) - before;
+  measures.idleCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(idleSeconds));
   program.press("\x1b");
   program.press("\r");
   program.finish();

@@ -85,10 +85,14 @@ bool PtyProgram::waitForText(const std::string& text, std::size_t from, Clock::d
   return true;
 }
 
-void PtyProgram::press(const std::string& key) {
-  const std::size_t before = output_.size();
+void PtyProgram::type(const std::string& key) {
   if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) std::exit(2);
   while (unread() > 0) read(1ms);
+}
+
+void PtyProgram::press(const std::string& key) {
+  const std::size_t before = output_.size();
+  type(key);
   const auto giveUp = Clock::now() + quietKeyLimit;
   while (output_.size() == before && Clock::now() < giveUp) read(giveUp - Clock::now());
   settle();
@@ -100,6 +104,19 @@ void PtyProgram::settle() {
     seen = output_.size();
     if (!read(settleTime)) return;
   } while (output_.size() != seen);
+}
+
+void PtyProgram::readFor(Clock::duration duration) {
+  const auto end = Clock::now() + duration;
+  while (Clock::now() < end) {
+    if (!read(end - Clock::now())) return;
+  }
+}
+
+double PtyProgram::cpuMillisecondsOver(Clock::duration duration) {
+  const double before = cpuMilliseconds().value_or(0);
+  readFor(duration);
+  return cpuMilliseconds().value_or(0) - before;
 }
 
 int PtyProgram::unread() const {

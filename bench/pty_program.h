@@ -33,8 +33,15 @@ class PtyProgram {
   bool waitForText(const std::string& text, std::size_t from, Clock::duration timeout);
   // Types the key and waits until the program has read it and drawn what it draws for it.
   void press(const std::string& key);
+  // Types the key and waits only until the program has read it: for a program that keeps
+  // drawing, as one whose text scrolls by itself.
+  void type(const std::string& key);
   // Reads until the output has paused.
   void settle();
+  // Reads what the program writes for `duration`, however often it writes.
+  void readFor(Clock::duration duration);
+  // The CPU time the program uses while it is read for `duration`.
+  double cpuMillisecondsOver(Clock::duration duration);
   int unread() const;
   // The CPU time the program has used so far (the scheduler's count).
   std::optional<double> cpuMilliseconds() const;

@@ -6,7 +6,7 @@
 
 #include "core/reader.h"
 #include "platform/headless/headless_platform.h"
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "settings/config_file.h"
 #include "support/memory_file_system.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/reader.h"
+#include "layout/screen_model.h"
 #include "platform/headless/headless_platform.h"
 #include "startup/startup.h"
 #include "support/generated_book.h"
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   txr::testing::MemoryFileSystem files;
   for (const auto& [name, bytes] : book().files) files.add(name, bytes);
-  txr::HeadlessPlatform machine(files, parsed.script);
+  // A copy the script makes reaches no printer of the machine.
+  txr::HeadlessOptions options;
+  options.printers = txr::PrinterDevices{{"", "", "", ""}, ""};
+  txr::HeadlessPlatform machine(files, parsed.script, options);
   txr::Platform platform = machine.platform();
   auto bookData = std::make_unique<txr::BookData>();
   auto reader = std::make_unique<txr::Reader>(platform, book().edition, *bookData);
@@ -66,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const txr::SettingsBlock& settings = reader->settings;
   check(settings.leftMargin <= txr::maxMargin && settings.rightMargin <= txr::maxMargin);
   check(settings.notesMode <= 2);
-  check(reader->layout.screen.rowsOnScreen <= txr::screenRows);
+  check(settings.scrollSpeed <= txr::maxScrollSpeed);
+  // A script may end while the text scrolls by itself, its rows anywhere in the scrolling area.
+  const txr::AutoScrollState& scroll = reader->layout.autoScroll;
+  const bool scrolling = reader->commands.readerMode == txr::ReaderMode::AutoScroll;
+  check(reader->layout.screen.rowsOnScreen <= (scrolling ? txr::scrollAreaRows - 1 : txr::screenRows));
+  check(scroll.scanLine < 16 && scroll.displayStart <= (txr::scrollAreaRows - txr::screenRows) * txr::rowBytes);
   return 0;
 }

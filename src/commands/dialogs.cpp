@@ -11,15 +11,6 @@
 namespace txr {
 namespace {
 
-namespace frame {
-constexpr std::uint8_t TopLeft = 0xC9;
-constexpr std::uint8_t TopRight = 0xBB;
-constexpr std::uint8_t BottomLeft = 0xC8;
-constexpr std::uint8_t BottomRight = 0xBC;
-constexpr std::uint8_t Horizontal = 0xCD;
-constexpr std::uint8_t Vertical = 0xBA;
-}  // namespace frame
-
 std::uint32_t cellOffset(const Reader& reader, unsigned row, unsigned column) {
   return reader.layout.screen.drawPage + row * rowBytes + column * 2;
 }
@@ -121,11 +112,16 @@ void drawBottomBorder(Reader& reader) {
   borderRow(reader, reader.dialogs.topBorderWidth, frame::BottomLeft, frame::BottomRight);
 }
 
-void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std::uint16_t count, std::uint8_t attribute) {
+void setCellAttributes(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint16_t count,
+                       std::uint8_t attribute) {
   auto& memory = reader.platform.video.textMemory;
   for (unsigned c = column; c < column + count && c < screenColumns; ++c) {
-    memory[cellOffset(reader, item + 2, c) + 1] = attribute;
+    memory[cellOffset(reader, row, c) + 1] = attribute;
   }
+}
+
+void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std::uint16_t count, std::uint8_t attribute) {
+  setCellAttributes(reader, static_cast<std::uint16_t>(item + 2), column, count, attribute);
 }
 
 void writeScreenText(Reader& reader, std::uint16_t row, std::uint16_t column, std::string_view text,

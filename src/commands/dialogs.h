@@ -21,6 +21,16 @@ inline constexpr std::uint8_t HotLetter = 0x04;
 inline constexpr std::uint8_t HighlightedHotLetter = 0x60;
 }  // namespace dialog_attributes
 
+// The double-line frame, at the code page 437 places that the book's font draws it.
+namespace frame {
+inline constexpr std::uint8_t TopLeft = 0xC9;
+inline constexpr std::uint8_t TopRight = 0xBB;
+inline constexpr std::uint8_t BottomLeft = 0xC8;
+inline constexpr std::uint8_t BottomRight = 0xBC;
+inline constexpr std::uint8_t Horizontal = 0xCD;
+inline constexpr std::uint8_t Vertical = 0xBA;
+}  // namespace frame
+
 // A message box's text; the box is four cells wider than its text.
 struct PromptText {
   std::string_view text;
@@ -38,7 +48,10 @@ void drawBottomBorder(Reader& reader);
 void writeDialogRow(Reader& reader, std::uint16_t count);
 void writeNextDialogRow(Reader& reader, std::uint16_t count);
 
-// Sets only the attribute bytes of a menu row (the item's index + 2) from a column on.
+// Sets only the attribute bytes of `count` cells of a row from a column on.
+void setCellAttributes(Reader& reader, std::uint16_t row, std::uint16_t column, std::uint16_t count,
+                       std::uint8_t attribute);
+// The same for a menu row (the item's index + 2).
 void setItemAttributes(Reader& reader, unsigned item, std::uint16_t column, std::uint16_t count, std::uint8_t attribute);
 
 // Writes characters in one attribute at a screen position of the drawing page.

@@ -7,7 +7,10 @@
 #include "commands/help_page.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
+#include "commands/scroll_step.h"
 #include "core/reader.h"
+#include "layout/auto_scroll.h"
+#include "layout/screen_model.h"
 
 namespace txr {
 namespace {
@@ -18,6 +21,17 @@ CommandOutcome returnFromPicture(Reader& reader) {
   PositionMemory& memory = reader.commands.positions;
   loadPosition(reader, memory.slots[memory.previous]);
   std::swap(memory.current, memory.previous);
+  return redisplayAtTop(reader, true);
+}
+
+// Once a copy has been written, the screen shown before the copy comes back with the margins
+// in force.
+CommandOutcome returnFromCopy(Reader& reader) {
+  reader.commands.readerMode = ReaderMode::Reading;
+  reader.copy.copyStage = CopyStage::None;
+  const PositionRecord& position = reader.commands.positions.slots[reader.commands.positions.previous];
+  reader.layout.screen.lineStarts[0] = position.top;
+  reader.settings.notesMode = position.notesMode;
   return redisplayAtTop(reader, true);
 }
 
@@ -44,6 +58,25 @@ CommandLoopResult runOutcomes(Reader& reader, CommandOutcome outcome) {
   }
 }
 
+// One row scrolls in; when the scrolling stops, the screen is an ordinary one again and the
+// key that stopped it runs, or the dispatcher waits for one.
+CommandLoopResult runAutoScroll(Reader& reader) {
+  const ScrollStepReport report = scrollStep(reader);
+  switch (report.kind) {
+    case ScrollStepReport::Kind::RowDone:
+      advanceScrollArea(reader);
+      return CommandLoopResult::Continue;
+    case ScrollStepReport::Kind::InputEnded:
+      return runOutcomes(reader, CommandOutcome::inputEnded());
+    case ScrollStepReport::Kind::Stopped:
+      break;
+  }
+  clearBelowScreen(reader);
+  reader.commands.readerMode = ReaderMode::Reading;
+  if (report.stopKey == stopAndWait) return runOutcomes(reader, CommandOutcome::stay());
+  return runOutcomes(reader, dispatchKey(reader, KeyEvent{report.stopKey, 0}));
+}
+
 }  // namespace
 
 CommandOutcome dispatchKey(Reader& reader, KeyEvent key) { return lookupKey(*reader.upper.mainKeys, key.scanCode)(reader, key); }
@@ -55,6 +88,9 @@ CommandOutcome beepCommand(Reader& reader, KeyEvent) {
 
 CommandLoopResult runCommand(Reader& reader) {
   CommandState& commands = reader.commands;
+  if (commands.readerMode == ReaderMode::AutoScroll) return runAutoScroll(reader);
+  if (commands.readerMode == ReaderMode::CopyFinished) return runOutcomes(reader, returnFromCopy(reader));
+  if (commands.readerMode == ReaderMode::CopySelecting) return runOutcomes(reader, reader.upper.copySelectionStep(reader));
   if (commands.pendingCommand != 0) {
     const std::uint8_t pending = commands.pendingCommand;
     commands.pendingCommand = 0;

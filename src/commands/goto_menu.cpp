@@ -2,8 +2,10 @@
 // edition's title, or "Chapter" and a number for a chapter without one.
 #include "commands/goto_menu.h"
 
+#include <optional>
 #include <string_view>
 
+#include "commands/bookmark_picker.h"
 #include "commands/dialogs.h"
 #include "commands/input.h"
 #include "commands/position_memory.h"
@@ -29,21 +31,14 @@ struct GoToMenu {
   bool bookmarkRowSelected = false;
 };
 
-// Untitled chapters are counted after three opening ones; the first three show their own
-// ordinal.
-unsigned untitledNumber(unsigned ordinal) { return ordinal > 3 ? ordinal - 3 : ordinal; }
-
 void drawChapterField(Reader& reader, const GoToMenu& menu) {
   const std::uint8_t attribute = menu.bookmarkRowSelected ? dialog_attributes::ListRow : dialog_attributes::Highlight;
-  const Edition& edition = reader.edition;
-  const unsigned index = menu.chapter - 1;
   writeScreenText(reader, chapterRow, fieldColumn, fieldBlanks, dialog_attributes::Box);
-  if (edition.titled[index]) {
-    const std::string_view title(reinterpret_cast<const char*>(edition.titles[index].data()), edition.titleLengths[index]);
-    writeScreenText(reader, chapterRow, fieldColumn, title.substr(0, fieldBlanks.size()), attribute);
+  if (const std::optional<std::string_view> title = chapterTitle(reader, menu.chapter)) {
+    writeScreenText(reader, chapterRow, fieldColumn, title->substr(0, fieldBlanks.size()), attribute);
   } else {
     writeScreenText(reader, chapterRow, fieldColumn, untitledLabel, dialog_attributes::Box);
-    printTwoDigits(reader, untitledNumber(menu.chapter), chapterRow,
+    printTwoDigits(reader, untitledChapterNumber(menu.chapter), chapterRow,
                    static_cast<std::uint16_t>(fieldColumn + untitledLabel.size()), attribute);
   }
 }
@@ -109,12 +104,13 @@ CommandOutcome goToCommand(Reader& reader, KeyEvent) {
     }
     if ((key.scanCode == keys::down.scanCode || key.scanCode == keys::up.scanCode) && hasBookmarks(reader)) {
       selectOtherRow(reader, menu);
-    } else if (key.scanCode == keys::enter.scanCode && !menu.bookmarkRowSelected) {
-      return goToChapter(reader, menu.chapter);
+    } else if (key.scanCode == keys::enter.scanCode) {
+      if (!menu.bookmarkRowSelected) return goToChapter(reader, menu.chapter);
+      restoreRegion(reader);
+      return afterPicker(reader, openBookmarkPicker(reader, PickerMode::GoTo));
     } else if (!menu.bookmarkRowSelected && stepChapter(menu, key.scanCode, lastChapter)) {
       drawChapterField(reader, menu);
     } else {
-      // The bookmark picker is not there yet: choosing its row beeps like any other key.
       beep(reader);
     }
   }

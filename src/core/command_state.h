@@ -45,6 +45,7 @@ struct CommandState {
   FindState find{};
   std::uint8_t exitCode = 0;
   ExitReason exitReason = ExitReason::ExitCommand;
+  bool plainCharacters = false;  // shown rows have the font's special glyphs as plain ones
 };
 
 }  // namespace txr

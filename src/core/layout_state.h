@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/auto_scroll_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -84,6 +85,13 @@ struct ScreenState {
   std::array<LineStart, lineStartCount> lineStarts{};
 };
 
+// Going to a bookmark marks its word on the first row shown: the column from the left text
+// column, pending until that row is written.
+struct WordMark {
+  bool pending = false;
+  std::uint8_t column = 0;
+};
+
 struct LayoutState {
   FormatState formatState = seekFormatState;
   std::uint8_t currentAttribute = attributes::Text;
@@ -93,6 +101,8 @@ struct LayoutState {
   PositioningState positioning;
   NotesState notes;
   ScreenState screen;
+  WordMark wordMark;
+  AutoScrollState autoScroll;
 };
 
 }  // namespace txr

@@ -11,6 +11,7 @@
 #include "book/stream_cursor.h"
 #include "core/command_state.h"
 #include "core/config_state.h"
+#include "core/copy_state.h"
 #include "core/dialog_state.h"
 #include "core/layout_state.h"
 #include "core/settings_block.h"
@@ -39,6 +40,7 @@ struct Reader {
   DialogState dialogs{};
   SettingsBlock settings{};
   ConfigState config{};
+  CopyState copy{};
   StartupState startup{};
   UpperLayers upper{};  // filled in by connectLayers before the layout runs
 };

@@ -20,4 +20,16 @@ std::uint8_t chapterBoundary(const Reader& reader, unsigned ordinal) {
   return edition.boundaries[std::clamp<unsigned>(ordinal, 1, edition.chapterCount + 1U) - 1];
 }
 
+std::optional<std::string_view> chapterTitle(const Reader& reader, unsigned ordinal) {
+  const Edition& edition = reader.edition;
+  if (ordinal < 1 || ordinal > edition.chapterCount || !edition.titled[ordinal - 1]) return std::nullopt;
+  const auto& title = edition.titles[ordinal - 1];
+  return std::string_view(reinterpret_cast<const char*>(title.data()),
+                          std::min<std::size_t>(edition.titleLengths[ordinal - 1], title.size()));
+}
+
+// Untitled chapters are numbered after three opening ones; an untitled one among the first
+// two keeps its own ordinal rather than a negative number.
+unsigned untitledChapterNumber(unsigned ordinal) { return ordinal >= 3 ? ordinal - 3 : ordinal; }
+
 }  // namespace txr

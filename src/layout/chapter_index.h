@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/format_state.h"
 
@@ -13,5 +15,9 @@ struct Reader;
 unsigned chapterAt(const Reader& reader, const LineStart& lineStart);
 // The checkpoint at which chapter `ordinal` begins (the end-of-book entry after the last).
 std::uint8_t chapterBoundary(const Reader& reader, unsigned ordinal);
+// The edition's title of chapter `ordinal`, when it has one.
+std::optional<std::string_view> chapterTitle(const Reader& reader, unsigned ordinal);
+// The number shown with "Chapter" for a chapter without a title.
+unsigned untitledChapterNumber(unsigned ordinal);
 
 }  // namespace txr

@@ -40,7 +40,7 @@ void clearBreak(ComposerState& composer) {
   updateRunLimit(composer, composer.textStart);
 }
 
-// The record of the row the composer works on next: the row below the last shown one, or
+// The record of the row below the one just written: the row below the last shown one, or
 // record 25 while the screen scrolls by itself.
 LineStart& nextRowRecord(Reader& reader) {
   ScreenState& screen = reader.layout.screen;
@@ -48,10 +48,22 @@ LineStart& nextRowRecord(Reader& reader) {
   return screen.lineStarts[std::min(row, screenRows)];
 }
 
+// Marks the start of the row about to be composed as continuing a verse line, or not. While
+// the screen scrolls by itself, the row just written has already scrolled in and the records
+// have moved up, so that start is record 24, and record 25 still holds the same.
+void markNextRowContinued(Reader& reader, bool continued) {
+  auto mark = [continued](LineStart& start) {
+    start.formatState = continued ? static_cast<FormatState>(start.formatState | ContinuationLine)
+                                  : static_cast<FormatState>(start.formatState & ~ContinuationLine);
+  };
+  if (reader.commands.readerMode == ReaderMode::AutoScroll) mark(reader.layout.screen.lineStarts[screenRows - 1]);
+  mark(nextRowRecord(reader));
+}
+
 void beginContinuationLine(Reader& reader) {
   ComposerState& composer = reader.layout.composer;
   reader.layout.formatState |= ContinuationLine;
-  nextRowRecord(reader).formatState |= ContinuationLine;
+  markNextRowContinued(reader, true);
   do {
     composer.rowBuffer[composer.writePos++] = poetryIndentCell;
   } while (composer.writePos < composer.continuationIndentEnd && composer.writePos < static_cast<int>(rowBufferCells));
@@ -110,6 +122,38 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
   return shift;
 }
 
+// A row reaches the screen here, in plain characters when they are switched on: they are put
+// into the shown copy, so the composed row keeps the font's glyphs for the measures made on
+// it and for rows composed for a copy.
+void showRow(Reader& reader, std::span<const ScreenCell> row, int count) {
+  ComposerState& composer = reader.layout.composer;
+  if (reader.commands.plainCharacters) {
+    const auto cells = static_cast<std::size_t>(std::min(count, static_cast<int>(composer.shownRow.size())));
+    if (row.data() != composer.shownRow.data()) std::copy_n(row.begin(), cells, composer.shownRow.begin());
+    reader.upper.translateForDisplay(std::span<ScreenCell>(composer.shownRow).first(cells));
+    row = composer.shownRow;
+  }
+  putTextRow(reader, row, static_cast<std::uint16_t>(count));
+}
+
+// The word of a bookmark just gone to is marked on the row written last, the top row: from
+// its column on, for as long as the characters shown are word-like.
+void markWord(Reader& reader) {
+  WordMark& mark = reader.layout.wordMark;
+  if (!mark.pending) return;
+  mark.pending = false;
+  const ComposerState& composer = reader.layout.composer;
+  const ScreenState& screen = reader.layout.screen;
+  const unsigned row = screen.rowsOnScreen - 1U;
+  auto& memory = reader.platform.video.textMemory;
+  const int end = composer.textStart + composer.textWidth;
+  for (int column = composer.textStart + mark.column; column < end; ++column) {
+    const std::uint32_t offset = screen.drawPage + row * rowBytes + static_cast<unsigned>(column) * 2U;
+    if (column > composer.textStart + mark.column && !isWordLike(memory[offset])) break;
+    memory[offset + 1] = attributes::BookmarkMark;
+  }
+}
+
 LayoutFlow emitLine(Reader& reader, int cellCount) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
@@ -121,7 +165,16 @@ LayoutFlow emitLine(Reader& reader, int cellCount) {
     row = composer.shownRow;
   }
   if (layout.formatState & PoetryStyle) measureHangingIndent(reader, cellCount);
-  putTextRow(reader, row, static_cast<std::uint16_t>(cellCount + shift));
+  // While a copy is written, its rows go to the copy output instead of the screen, which
+  // neither counts them nor records where they begin.
+  if (reader.copy.copyStage == CopyStage::Output) {
+    const LineStart next = composer.breakPoint.next;
+    const bool exit = reader.upper.emitCopyLine(reader, row.first(static_cast<std::size_t>(cellCount + shift)), next) ==
+                      CommandLoopResult::Exit;
+    return exit ? LayoutFlow::Exit : LayoutFlow::Continue;
+  }
+  showRow(reader, row, cellCount + shift);
+  if (reader.commands.readerMode != ReaderMode::AutoScroll) markWord(reader);
   nextRowRecord(reader) = composer.breakPoint.next;
   if (reader.commands.readerMode == ReaderMode::AutoScroll || layout.screen.rowsOnScreen == screenRows) {
     if (reader.upper.runCommand(reader) == CommandLoopResult::Exit) return LayoutFlow::Exit;
@@ -160,7 +213,7 @@ void carryOver(Reader& reader, LineEnd lineEnd) {
     beginContinuationLine(reader);
   } else {
     layout.formatState &= static_cast<FormatState>(~ContinuationLine);
-    nextRowRecord(reader).formatState &= static_cast<FormatState>(~ContinuationLine);
+    markNextRowContinued(reader, false);
   }
   composer.breakPoint.breakCell = composer.writePos;
   clearBreak(composer);

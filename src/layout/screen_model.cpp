@@ -37,8 +37,19 @@ void putTextRow(Reader& reader, std::span<const ScreenCell> cells, std::uint16_t
   descriptor.column = static_cast<std::uint16_t>(composer.textStart);
   descriptor.cellCount = static_cast<std::uint16_t>(std::min<std::size_t>(cellCount, cells.size()));
   descriptor.source = cells.data();
+  if (reader.commands.readerMode == ReaderMode::AutoScroll) {
+    writeRowAt(reader, descriptor);
+    return;
+  }
   writeRow(reader.platform.video, screen.drawPage, descriptor);
-  if (reader.commands.readerMode != ReaderMode::AutoScroll) ++screen.rowsOnScreen;
+  ++screen.rowsOnScreen;
+}
+
+void writeRowAt(Reader& reader, RowDescriptor descriptor) {
+  const ScreenState& screen = reader.layout.screen;
+  if (screen.rowsOnScreen >= scrollAreaRows) return;
+  descriptor.row = screen.rowsOnScreen;
+  writeRow(reader.platform.video, screen.drawPage, descriptor);
 }
 
 void blankRemainingRows(Reader& reader) {

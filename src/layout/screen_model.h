@@ -27,6 +27,9 @@ struct RowDescriptor {
 // Copies the row's cells to the page and blanks the rest of its fill width.
 void writeRow(VideoHardware& video, std::uint32_t page, const RowDescriptor& descriptor);
 
+// Writes the row at row rowsOnScreen of the 179-row scrolling area, below the screen's rows
+// while the text scrolls by itself.
+void writeRowAt(Reader& reader, RowDescriptor descriptor);
 // Writes a composed text row at row rowsOnScreen of the drawing page.
 void putTextRow(Reader& reader, std::span<const ScreenCell> cells, std::uint16_t cellCount);
 void blankRemainingRows(Reader& reader);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -123,6 +124,53 @@ bool isPlainName(std::string_view name) {
   return true;
 }
 
+// The entry of a folder that a name means: the exact name, else one differing only in case.
+std::string entryNamed(int folder, std::string name) {
+  struct stat status{};
+  if (::fstatat(folder, name.c_str(), &status, 0) == 0) return name;
+  const int dupFd = ::dup(folder);
+  if (dupFd < 0) return name;
+  DIR* dir = ::fdopendir(dupFd);
+  if (dir == nullptr) {
+    ::close(dupFd);
+    return name;
+  }
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+      name = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return name;
+}
+
+// Where a DOS name leads below the book folder: a drive prefix ("C:") is dropped, and the
+// backslash separates the folders on the way, each part found as a folder's entry is.
+DosResult<EntryPlace> locate(int root, std::string_view name) {
+  // A folder that could not be opened has no files, as a path that is not there.
+  if (root < 0) return {{}, DosError::PathNotFound};
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.remove_prefix(2);
+  if (!name.empty() && name.front() == '\\') name.remove_prefix(1);
+  EntryPlace place{root, Descriptor{}, {}};
+  while (true) {
+    const std::size_t separator = name.find('\\');
+    const std::string_view part = name.substr(0, separator);
+    if (!isPlainName(part)) return {{}, DosError::PathNotFound};
+    std::string entry = entryNamed(place.folder, std::string(part));
+    if (separator == std::string_view::npos) {
+      place.name = std::move(entry);
+      return {std::move(place), DosError::None};
+    }
+    Descriptor next(::openat(place.folder, entry.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (next.get() < 0) return {{}, DosError::PathNotFound};
+    place.folder = next.get();
+    place.owned = std::move(next);
+    name.remove_prefix(separator + 1);
+  }
+}
+
 }  // namespace
 
 FolderFileSystem::FolderFileSystem(const std::string& folder) {
@@ -137,46 +185,21 @@ FolderFileSystem::~FolderFileSystem() {
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-DosResult<std::string> FolderFileSystem::resolve(std::string_view name) const {
-  // A folder that could not be opened has no files, as a path that is not there.
-  if (!isPlainName(name) || folderFd_ < 0) return {{}, DosError::PathNotFound};
-  std::string exact(name);
-  struct stat status{};
-  if (::fstatat(folderFd_, exact.c_str(), &status, 0) == 0) return {exact, DosError::None};
-  const int dupFd = ::dup(folderFd_);
-  if (dupFd < 0) return {exact, DosError::None};
-  DIR* dir = ::fdopendir(dupFd);
-  if (dir == nullptr) {
-    ::close(dupFd);
-    return {exact, DosError::None};
-  }
-  ::rewinddir(dir);
-  std::string found = exact;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, exact.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return {found, DosError::None};
-}
-
 DosResult<FileHandle> FolderFileSystem::openWithFlags(std::string_view name, int flags) {
-  const auto resolved = resolve(name);
-  if (!resolved.ok()) return {0, resolved.error};
-  return openEntry(resolved.value, flags);
+  const auto place = locate(folderFd_, name);
+  if (!place.ok()) return {0, place.error};
+  return openEntry(place.value.folder, place.value.name, flags);
 }
 
-DosResult<FileHandle> FolderFileSystem::openEntry(const std::string& entry, int flags) {
+DosResult<FileHandle> FolderFileSystem::openEntry(int folder, const std::string& entry, int flags) {
   std::size_t slot = 0;
   while (slot < maxOpenFiles && descriptors_[slot] >= 0) ++slot;
   if (slot == maxOpenFiles) return {0, DosError::TooManyOpenFiles};
   // A pipe or a device is never opened where that can be seen beforehand, and the open
   // itself never waits (a pipe without a writer would block it for good).
   struct stat before{};
-  if (::fstatat(folderFd_, entry.c_str(), &before, 0) == 0 && !S_ISREG(before.st_mode)) return {0, DosError::AccessDenied};
-  const int fd = ::openat(folderFd_, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (::fstatat(folder, entry.c_str(), &before, 0) == 0 && !S_ISREG(before.st_mode)) return {0, DosError::AccessDenied};
+  const int fd = ::openat(folder, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return {0, dosErrorOf(errno)};
   struct stat status{};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
@@ -208,7 +231,7 @@ DosResult<FileHandle> FolderFileSystem::createNew(std::string_view name) {
 DosResult<UniqueFile> FolderFileSystem::createUnique() {
   for (unsigned attempt = 0; attempt < uniqueNameAttempts; ++attempt) {
     const UniqueName name = uniqueNameCandidate(attempt);
-    const auto created = openEntry(std::string(name.view()), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+    const auto created = openEntry(folderFd_, std::string(name.view()), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (created.ok()) return {{created.value, name}, DosError::None};
     if (created.error != DosError::FileExists) return {{}, created.error};
   }
@@ -277,10 +300,10 @@ DosError FolderFileSystem::close(FileHandle handle) {
 }
 
 DosResult<std::uint16_t> FolderFileSystem::attributes(std::string_view name) {
-  const auto resolved = resolve(name);
-  if (!resolved.ok()) return {0, resolved.error};
+  const auto place = locate(folderFd_, name);
+  if (!place.ok()) return {0, place.error};
   struct stat status{};
-  if (::fstatat(folderFd_, resolved.value.c_str(), &status, 0) != 0) return {0, dosErrorOf(errno)};
+  if (::fstatat(place.value.folder, place.value.name.c_str(), &status, 0) != 0) return {0, dosErrorOf(errno)};
   if (S_ISDIR(status.st_mode)) return {attributeDirectory, DosError::None};
   // Anything but a plain file counts as a system file, and a file its owner may not write
   // is read-only whoever runs the reader, root included.
@@ -290,24 +313,26 @@ DosResult<std::uint16_t> FolderFileSystem::attributes(std::string_view name) {
 }
 
 DosError FolderFileSystem::rename(std::string_view from, std::string_view to) {
-  const auto source = resolve(from);
-  const auto target = resolve(to);
+  const auto source = locate(folderFd_, from);
+  const auto target = locate(folderFd_, to);
   if (!source.ok()) return source.error;
   if (!target.ok()) return target.error;
-  const auto place = followLinks(folderFd_, target.value);
+  const auto place = followLinks(target.value.folder, target.value.name);
   if (!place.ok()) return place.error;
+  const int sourceFolder = source.value.folder;
+  const char* sourceName = source.value.name.c_str();
   const int targetFolder = place.value.folder;
   const char* targetName = place.value.name.c_str();
-  if (!takeOverModeAndOwner(folderFd_, source.value.c_str(), targetFolder, targetName)) return DosError::AccessDenied;
-  if (::renameat(folderFd_, source.value.c_str(), targetFolder, targetName) != 0) return dosErrorOf(errno);
+  if (!takeOverModeAndOwner(sourceFolder, sourceName, targetFolder, targetName)) return DosError::AccessDenied;
+  if (::renameat(sourceFolder, sourceName, targetFolder, targetName) != 0) return dosErrorOf(errno);
   ::fsync(targetFolder);
   return DosError::None;
 }
 
 DosError FolderFileSystem::remove(std::string_view name) {
-  const auto resolved = resolve(name);
-  if (!resolved.ok()) return resolved.error;
-  return ::unlinkat(folderFd_, resolved.value.c_str(), 0) == 0 ? DosError::None : dosErrorOf(errno);
+  const auto place = locate(folderFd_, name);
+  if (!place.ok()) return place.error;
+  return ::unlinkat(place.value.folder, place.value.name.c_str(), 0) == 0 ? DosError::None : dosErrorOf(errno);
 }
 
 }  // namespace txr

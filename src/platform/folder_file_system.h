@@ -1,6 +1,8 @@
-// DOS file services on the files of one folder of this system. Names are plain file names:
-// anything with a path separator is refused, so only a link the folder holds leads outside it.
-// Only regular files are opened, and opening never waits on a pipe or a device.
+// DOS file services on the files of one folder of this system and the folders below it. A
+// name is a DOS path: a drive prefix is ignored, the backslash separates folders, and a part
+// that is empty, "." or "..", or holds a slash is refused, so only a link the folder holds
+// leads outside it. Only regular files are opened, and opening never waits on a pipe or a
+// device.
 #pragma once
 
 #include <array>
@@ -38,10 +40,8 @@ class FolderFileSystem final : public FileSystem {
   static constexpr std::size_t maxOpenFiles = 15;
 
   DosResult<FileHandle> openWithFlags(std::string_view name, int flags);
-  DosResult<FileHandle> openEntry(const std::string& entry, int flags);
+  DosResult<FileHandle> openEntry(int folder, const std::string& entry, int flags);
   int descriptorOf(FileHandle handle) const;
-  // The folder entry that a DOS name means: the exact name, else one differing only in case.
-  DosResult<std::string> resolve(std::string_view name) const;
 
   int folderFd_ = -1;
   std::array<int, maxOpenFiles> descriptors_{};

@@ -28,8 +28,8 @@ constexpr const char* usage =
     "input) and prints the screen when the script ends.\n"
     "  --attributes  also print 25 lines of 160 hexadecimal digits, the cells' attributes\n"
     "  --beeps       print a last line 'beeps: N'\n"
-    "  --every       print the screen and a line 'cursor: ...' (its place and shape, or\n"
-    "                hidden) after every scripted action\n"
+    "  --every       print the screen with its display start and preset row scan, and a line\n"
+    "                'cursor: ...' (its place and shape, or hidden), after every scripted action\n"
     "  --picture F   write the 640 x 480 screen to the PGM file F whenever the picture is shown\n"
     "  --tail TEXT   the command line handed to the reader (for example \"/m\")\n";
 
@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
   machine.setAfterEachAction([&machine, &options, &action, &picture] {
     picture.look(machine.video());
     if (!options.every) return;
-    std::cout << "== after action " << ++action << " ==\n";
+    const txr::VideoHardware& video = machine.video();
+    std::cout << "== after action " << ++action << ": display start " << video.startAddress * 2U
+              << ", preset row scan " << unsigned{video.presetRowScan} << " ==\n";
     printScreen(machine, options);
   });
   auto reader = std::make_unique<txr::Reader>(platform, *edition, *book);

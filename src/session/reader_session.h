@@ -51,6 +51,8 @@ class ReaderSession {
   const Reader& reader() const { return *reader_; }
   Reader& reader() { return *reader_; }
   const HeadlessPlatform& machine() const { return *machine_; }
+  // Set the machine's observers only between two runs, while the reader waits.
+  HeadlessPlatform& machine() { return *machine_; }
   unsigned beeps() const { return machine_->beepCount(); }
 
  private:

@@ -10,14 +10,13 @@
 #include "commands/input.h"
 #include "core/reader.h"
 #include "platform/little_endian.h"
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "settings/palette_roles.h"
 
 namespace txr {
 namespace {
 
 constexpr FormatState bitsNeverSet = 0xE10A;
-constexpr std::uint8_t maxScrollSpeed = 9;
 constexpr std::uint8_t maxNotesMode = 2;
 constexpr std::uint8_t maxColourValue = 63;
 

@@ -7,7 +7,7 @@
 
 #include "core/reader.h"
 #include "platform/little_endian.h"
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "settings/config_file.h"
 
 namespace txr {

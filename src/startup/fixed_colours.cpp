@@ -3,6 +3,7 @@
 
 #include "core/reader.h"
 #include "platform/video_bios.h"
+#include "settings/palette_roles.h"
 
 namespace txr {
 
@@ -25,13 +26,6 @@ void setReadingColours(Reader& reader) {
   setDacRegister(video, 5, reader.startup.monochrome ? DacColour{60, 60, 60} : DacColour{42, 42, 42});
 }
 
-void applyMonochromeColourSets(Reader& reader) {
-  auto& roles = reader.settings.palette.registers;
-  roles[1] = DacColour{46, 46, 46};  // DAC 8, Italics
-  roles[2] = DacColour{36, 39, 24};  // DAC 9, Text
-  roles[3] = DacColour{50, 50, 50};  // DAC 10, Poetry
-  roles[4] = DacColour{44, 42, 20};  // DAC 11, Quotations
-  roles[5] = DacColour{61, 61, 61};  // DAC 12, Notes
-}
+void applyMonochromeColourSets(Reader& reader) { applyMonochromeRoles(reader.settings.palette); }
 
 }  // namespace txr

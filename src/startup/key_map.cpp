@@ -4,14 +4,21 @@
 
 #include <array>
 
+#include "commands/bookmark_menu.h"
+#include "commands/bookmark_picker.h"
 #include "commands/dispatcher.h"
 #include "commands/find_command.h"
 #include "commands/goto_menu.h"
 #include "commands/help_command.h"
 #include "commands/notes_mode.h"
 #include "commands/picture_command.h"
+#include "commands/plain_characters.h"
+#include "commands/position_display.h"
 #include "commands/position_memory.h"
+#include "copy/copy_command.h"
+#include "layout/auto_scroll.h"
 #include "layout/navigation_commands.h"
+#include "settings/colour_editor.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
 #include "settings/margins_dialog.h"
@@ -34,20 +41,20 @@ constexpr std::array<CommandHandler, 30> mainHandlers{
     pictureCommand,    // 0x19 P
     helpCommand,       // 0x23 H
     helpCommand,       // 0x3B F1
-    beepCommand,       // 0x28 ': plain characters
-    beepCommand,       // 0x20 D: colour editor
+    plainCharactersCommand,  // 0x28 '
+    coloursCommand,    // 0x20 D
     marginsCommand,    // 0x32 M
     saveCommand,       // 0x1F S
-    beepCommand,       // 0x2E C: copy
+    copyRangeCommand,  // 0x2E C
     returnToPrevious,  // 0x0F Tab
-    beepCommand,       // 0x30 B: bookmark menu
-    beepCommand,       // 0x39 Space: automatic scrolling
-    beepCommand,       // 0x11 W: position line
+    bookmarkCommand,   // 0x30 B
+    startAutoScroll,   // 0x39 Space
+    showPosition,      // 0x11 W
     findAgain,         // 0x1E A
     findWord,          // 0x21 F
     goToCommand,       // 0x4D Right
     goToCommand,       // 0x4B Left
-    beepCommand,       // 0x2B \: bookmark picker
+    goToBookmarkCommand,  // 0x2B backslash
     goToCommand,       // 0x22 G
     chapterEnd,        // 0x4F End
     chapterStart,      // 0x47 Home

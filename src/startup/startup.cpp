@@ -9,6 +9,10 @@
 #include "commands/dispatcher.h"
 #include "commands/help_page.h"
 #include "commands/input.h"
+#include "copy/copy_command.h"
+#include "copy/copy_output.h"
+#include "copy/word_selection.h"
+#include "copy/output_translation.h"
 #include "core/reader.h"
 #include "layout/layout_loop.h"
 #include "platform/video_bios.h"
@@ -76,6 +80,11 @@ void connectLayers(Reader& reader) {
   reader.upper.runCommand = runCommand;
   reader.upper.titleHandOver = titleHandOver;
   reader.upper.mainKeys = &mainKeyTable();
+  reader.upper.translateForDisplay = translateForDisplay;
+  reader.upper.emitCopyLine = emitCopyLine;
+  reader.upper.copySelectionStep = copySelectionStep;
+  reader.upper.selectFirstWord = selectFirstWord;
+  reader.upper.removeSelectionHighlight = removeSelectionHighlight;
 }
 
 RunResult runReader(Reader& reader, std::string_view commandTail) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "support/screens.h"
 
 namespace txr::testing {
@@ -133,10 +133,9 @@ TEST(GoToMenu, WithABookmarkTheSecondRowIsSelectedByDownAndUp) {
   EXPECT_EQ(attributesOf(menu, 2, 9, 3), repeatedAttribute("05", 3)) << "the chapter, not selected";
   EXPECT_EQ(attributesOf(menu, 3, 3, 35), repeatedAttribute("53", 35));
   EXPECT_EQ(attributesOf(menu, 3, 38, 2), repeatedAttribute("06", 2));
-  // The chapter row's keys beep while the bookmark row is selected, and so does Enter until
-  // there is a bookmark picker.
-  open.session->run("Right End Enter");
-  EXPECT_EQ(open.session->beeps(), 3U);
+  // The chapter row's keys beep while the bookmark row is selected.
+  open.session->run("Right End");
+  EXPECT_EQ(open.session->beeps(), 2U);
   EXPECT_EQ(open.session->snapshot(), menu);
   open.session->run("Up");
   menu = open.session->snapshot();
@@ -146,6 +145,20 @@ TEST(GoToMenu, WithABookmarkTheSecondRowIsSelectedByDownAndUp) {
   EXPECT_EQ(menuRow(*open.session, 2), textRow("Go to Chapter 02")) << "Down wraps back to the chapter row";
   open.session->run("Esc");
   EXPECT_EQ(open.session->snapshot(), reading);
+}
+
+TEST(GoToMenu, EnterOnTheBookmarkRowOpensThePickerInPlaceOfTheMenu) {
+  OpenBook open = openBook(sixChapters());
+  std::array<std::uint8_t, 12> body{};
+  ASSERT_TRUE(appendBookmark(open.session->reader().config.bookmarks, body));
+  const ScreenSnapshot reading = open.session->snapshot();
+  open.session->run("G Down Enter");
+  EXPECT_NE(open.session->text()[2].find("Press ENTER to go to this bookmark:"), std::string::npos);
+  EXPECT_EQ(open.session->reader().dialogs.savedRow, 1U);
+  EXPECT_EQ(open.session->reader().dialogs.savedColumn, 0U) << "the picker's region, not the menu's";
+  open.session->run("Esc");
+  EXPECT_EQ(open.session->snapshot(), reading);
+  EXPECT_EQ(open.session->beeps(), 0U);
 }
 
 }  // namespace

@@ -115,6 +115,24 @@ TEST(HeadlessPlatform, RetracesComeSeventyTimesASecond) {
   EXPECT_EQ(machine.nowPitCounts(), 1193182U);
 }
 
+TEST(HeadlessPlatform, AFrameAfterAPollThatFoundNoKeyEndsAUsedUpScript) {
+  HeadlessPlatform machine(std::filesystem::temp_directory_path().string(), script("a"));
+  // Frames that nothing looked for input before (a stop on its way) run on.
+  machine.waitForRetrace();
+  EXPECT_FALSE(machine.inputEnded());
+  machine.takeLatches();
+  ASSERT_TRUE(machine.keyWaiting());
+  EXPECT_EQ(machine.readKey().charCode, 'a');
+  machine.waitForRetrace();
+  EXPECT_FALSE(machine.inputEnded());
+  machine.takeLatches();
+  EXPECT_FALSE(machine.keyWaiting());
+  const std::uint64_t before = machine.nowPitCounts();
+  machine.waitForRetrace();
+  EXPECT_TRUE(machine.inputEnded());
+  EXPECT_EQ(machine.nowPitCounts(), before);
+}
+
 TEST(HeadlessPlatform, TheTickCountWrapsItsLowWordLikeTheBios) {
   HeadlessOptions options;
   options.startTick = 0xFFFE;

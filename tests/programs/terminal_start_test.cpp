@@ -124,10 +124,11 @@ TEST_F(ReaderInTerminal, LeftButtonStartsReadingAndIsSpaceThere) {
   reader.pane().sendKeys("a");
   ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
   ASSERT_EQ(reader.pane().query("#{window_bell_flag}"), "0");
-  // Space beeps while the reader has no automatic scrolling.
+  // Space starts the automatic scrolling: the text moves up.
+  const std::vector<std::string> firstPage = reader.screenRows();
   reader.pane().sendBytes(leftClick);
-  EXPECT_TRUE(pollUntil([&] { return reader.pane().query("#{window_bell_flag}") == "1"; }));
-  EXPECT_EQ(reader.screenRows(), headlessScreen("a a"));
+  EXPECT_TRUE(pollUntil([&] { return reader.screenRows() != firstPage; })) << reader.pane().capture();
+  EXPECT_EQ(reader.pane().query("#{window_bell_flag}"), "0");
 }
 
 TEST_F(ReaderInTerminal, F1AtTheTitleScreenShowsTheHelpPageOnce) {

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/folder_file_system.h"
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 #include "settings/config_fixtures.h"
 #include "support/faulty_file_system.h"
 #include "support/named_pipe.h"

@@ -6,7 +6,10 @@
 #include "commands/dispatcher.h"
 #include "commands/help_command.h"
 #include "commands/notes_mode.h"
+#include "commands/plain_characters.h"
+#include "commands/position_display.h"
 #include "layout/navigation_commands.h"
+#include "settings/colour_editor.h"
 #include "settings/config_file.h"
 #include "settings/exit_menu.h"
 #include "settings/margins_dialog.h"
@@ -27,6 +30,8 @@ TEST(MainKeyTable, EachScanCodeSelectsItsCommandAndUnknownKeysBeep) {
                                 Binding{0x3B, helpCommand}, Binding{0x23, helpCommand}, Binding{0x31, cycleNotesMode},
                                 Binding{0x0B, zeroPrefix}, Binding{0x01, exitCommand}, Binding{0x12, exitCommand},
                                 Binding{0x10, exitCommand}, Binding{0x32, marginsCommand}, Binding{0x1F, saveCommand},
+                                Binding{0x11, showPosition}, Binding{0x28, plainCharactersCommand},
+                                Binding{0x20, coloursCommand},
                                 Binding{0x54, beepCommand}, Binding{0x00, beepCommand}, Binding{0x1C, beepCommand},
                                 Binding{0x2D, beepCommand}}) {
     EXPECT_EQ(lookupKey(table, binding.scanCode), binding.handler) << "scan code " << int{binding.scanCode};

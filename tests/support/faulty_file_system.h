@@ -71,6 +71,8 @@ class FaultyFileSystem final : public FileSystem {
   // `file` or on any file.
   unsigned count(FileOperation operation, std::string_view file = {}) const;
   bool struck() const { return struck_; }
+  // The files opened or created through it and not closed yet.
+  std::size_t openFiles() const { return handleFiles_.size(); }
 
   DosResult<FileHandle> open(std::string_view name, OpenAccess access) override;
   DosResult<FileHandle> create(std::string_view name) override;

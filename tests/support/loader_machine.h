@@ -33,6 +33,10 @@ class IdleDevices final : public Display,
   void stopTone() override {}
   void write(std::string_view) override {}
   std::uint8_t status(unsigned) override { return 0; }
+  bool open(unsigned) override { return false; }
+  bool write(std::span<const std::uint8_t>) override { return false; }
+  bool close() override { return true; }
+  void discard() override {}
 };
 
 struct LoaderMachine {

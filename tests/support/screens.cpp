@@ -52,6 +52,15 @@ std::vector<std::uint8_t> rowCodes(const ReaderSession& session, unsigned row) {
 
 TokenList repeated(const std::string& word, unsigned count) { return TokenList(count, word); }
 
+TokenList numberedRows(unsigned count) {
+  TokenList tokens;
+  for (unsigned n = 1; n <= count; ++n) {
+    if (n % 20 == 0) tokens.push_back(checkpointMarker);
+    tokens = tokens + TokenList{"row", std::to_string(n), ".|"};
+  }
+  return tokens;
+}
+
 TokenList operator+(TokenList first, const TokenList& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;

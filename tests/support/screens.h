@@ -33,6 +33,8 @@ namespace txr::testing {
 std::vector<std::uint8_t> rowCodes(const ReaderSession& session, unsigned row);
 // `count` copies of a word token.
 TokenList repeated(const std::string& word, unsigned count);
+// Rows "Row 1." to "Row N.", each a line of its own, with a checkpoint before every 20th.
+TokenList numberedRows(unsigned count);
 // Joins token lists.
 TokenList operator+(TokenList first, const TokenList& second);
 

@@ -21,7 +21,7 @@ std::uint64_t startOfTick(std::uint64_t tick) { return tick * pitCountsPerTick; 
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(FileSystem& files, InputScript script, HeadlessOptions options)
-    : files_(files), script_(std::move(script)), options_(options) {
+    : files_(files), printer_(options.printers), script_(std::move(script)), options_(options) {
   video_.activeDisplayCode = options.displayCode;
   video_.miscStateFlags = options.miscStateFlags;
 }
@@ -29,6 +29,7 @@ HeadlessPlatform::HeadlessPlatform(FileSystem& files, InputScript script, Headle
 HeadlessPlatform::HeadlessPlatform(const std::string& folder, InputScript script, HeadlessOptions options)
     : ownedFiles_(std::make_unique<FolderFileSystem>(folder)),
       files_(*ownedFiles_),
+      printer_(options.printers),
       script_(std::move(script)),
       options_(options) {
   video_.activeDisplayCode = options.displayCode;
@@ -36,7 +37,7 @@ HeadlessPlatform::HeadlessPlatform(const std::string& folder, InputScript script
 }
 
 Platform HeadlessPlatform::platform() {
-  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
+  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, printer_};
 }
 
 void HeadlessPlatform::idle() {
@@ -123,6 +124,7 @@ KeyEvent HeadlessPlatform::readKey() {
   }
   const KeyEvent key = keyBuffer_.front();
   keyBuffer_.pop_front();
+  polledSinceRetrace_ = false;
   return key;
 }
 
@@ -132,6 +134,7 @@ bool HeadlessPlatform::resetAndInstallCallback() {
 }
 
 MouseLatches HeadlessPlatform::takeLatches() {
+  polledSinceRetrace_ = true;
   releaseDueActions();
   const MouseLatches taken = latches_;
   latches_ = MouseLatches{};
@@ -168,9 +171,19 @@ void HeadlessPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTic
 }
 
 void HeadlessPlatform::waitForRetrace() {
+  releaseDueActions();
+  // Only automatic scrolling waits for frames. When it has looked for input in the frame
+  // before and found no key, and the script is used up, a person would now be watching the
+  // text go by, so the reader is as idle as when it waits for a key; a stop already on its
+  // way runs to its end.
+  const bool watching = polledSinceRetrace_;
+  polledSinceRetrace_ = false;
+  if (watching && !inputWaiting() && !waitEnd_ && !holdRelease_ && nextAction_ >= script_.size()) idle();
+  if (inputEnded_) return;
   const std::uint64_t index = now_ * retraceHz / pitHz + 1;
   now_ = (index * pitHz + retraceHz - 1) / retraceHz;
   releaseDueActions();
+  if (atEachRetrace_) atEachRetrace_();
 }
 
 void HeadlessPlatform::startTone(std::uint16_t) {
@@ -179,9 +192,5 @@ void HeadlessPlatform::startTone(std::uint16_t) {
 }
 
 void HeadlessPlatform::write(std::string_view text) { teletypeWrite(video_, text); }
-
-std::uint8_t HeadlessPlatform::status(unsigned port) {
-  return port >= 1 && port <= 4 ? options_.printerStatus[port - 1] : 0;
-}
 
 }  // namespace txr

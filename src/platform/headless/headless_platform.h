@@ -13,6 +13,7 @@
 
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
+#include "platform/system_printer.h"
 
 namespace txr {
 
@@ -21,7 +22,7 @@ struct HeadlessOptions {
   std::uint8_t displayCode = displayVgaColour;
   std::uint8_t miscStateFlags = 0;
   std::uint32_t startTick = 0;
-  std::array<std::uint8_t, 4> printerStatus{0x30, 0x30, 0x30, 0x30};
+  PrinterDevices printers{};
 };
 
 class HeadlessPlatform final : public Display,
@@ -29,8 +30,7 @@ class HeadlessPlatform final : public Display,
                                public MouseDriver,
                                public Clock,
                                public Speaker,
-                               public Console,
-                               public Printer {
+                               public Console {
  public:
   HeadlessPlatform(FileSystem& files, InputScript script, HeadlessOptions options = {});
   HeadlessPlatform(const std::string& folder, InputScript script, HeadlessOptions options = {});
@@ -53,6 +53,8 @@ class HeadlessPlatform final : public Display,
   // state as it stands.
   void setIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
   void appendScript(const InputScript& more);
+  // Called at each vertical retrace, when the frame the registers describe is shown.
+  void setAtEachRetrace(std::function<void()> callback) { atEachRetrace_ = std::move(callback); }
 
   // Display
   void present() override {}
@@ -75,8 +77,6 @@ class HeadlessPlatform final : public Display,
   void stopTone() override { toneOn_ = false; }
   // Console
   void write(std::string_view text) override;
-  // Printer
-  std::uint8_t status(unsigned port) override;
 
  private:
   std::uint64_t timeOfTick(std::uint32_t tick) const;
@@ -89,12 +89,14 @@ class HeadlessPlatform final : public Display,
   VideoHardware video_;
   std::unique_ptr<FileSystem> ownedFiles_;
   FileSystem& files_;
+  SystemPrinter printer_;
   InputScript script_;
   std::size_t nextAction_ = 0;
   bool actionTaken_ = false;
   HeadlessOptions options_;
   std::function<void()> afterEachAction_;
   std::function<bool()> idleHandler_;
+  std::function<void()> atEachRetrace_;
   bool inputEnded_ = false;
   void idle();
 
@@ -103,6 +105,8 @@ class HeadlessPlatform final : public Display,
   std::optional<std::uint64_t> holdRelease_;
   std::deque<KeyEvent> keyBuffer_;
   MouseLatches latches_{};
+  // The reader has looked for input since the last frame and read no key.
+  bool polledSinceRetrace_ = false;
   bool callbackInstalled_ = false;
   unsigned beeps_ = 0;
   bool toneOn_ = false;

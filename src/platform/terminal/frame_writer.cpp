@@ -3,6 +3,7 @@
 // a pen and need no new style sequence.
 #include "platform/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/character_set.h"
@@ -151,6 +152,53 @@ void appendCursor(const FrameCursor& cursor, const std::optional<FrameCursor>& b
   if (!visibleNow) out += "\x1b[?25h";
 }
 
+bool sameRow(const Frame& a, unsigned rowOfA, const Frame& b, unsigned rowOfB) {
+  const auto start = a.cells.begin() + static_cast<std::ptrdiff_t>(rowOfA * a.width);
+  return std::equal(start, start + a.width, b.cells.begin() + static_cast<std::ptrdiff_t>(rowOfB * b.width));
+}
+
+struct RowRange {
+  unsigned first = 0;
+  unsigned last = 0;  // inclusive
+};
+
+// The rows that changed, when each of them shows what the row below it showed: text moving up
+// by a row, which the terminal can move itself, so that only the new last row is written.
+std::optional<RowRange> rowsMovedUpByOne(const Frame& shown, const Frame& next) {
+  constexpr unsigned fewestWorthMoving = 3;
+  std::optional<RowRange> changed;
+  for (unsigned row = 0; row < next.height; ++row) {
+    if (sameRow(shown, row, next, row)) continue;
+    if (!changed) changed = RowRange{row, row};
+    changed->last = row;
+  }
+  if (!changed || changed->last - changed->first + 1 < fewestWorthMoving) return std::nullopt;
+  for (unsigned row = changed->first; row < changed->last; ++row) {
+    if (!sameRow(next, row, shown, row + 1)) return std::nullopt;
+  }
+  return changed;
+}
+
+// Scrolls the rows up inside a scroll region of their own; the row that comes in at the bottom
+// is blank in the terminal's own colours, which the frame's styles were reset to.
+void appendScrollUp(const RowRange& rows, std::string& out) {
+  out += "\x1b[";
+  appendNumber(out, rows.first + 1);
+  out += ';';
+  appendNumber(out, rows.last + 1);
+  out += 'r';
+  appendMove(out, rows.last, 0);
+  out += "\n\x1b[r";
+}
+
+Frame movedUpByOne(const Frame& shown, const RowRange& rows) {
+  Frame moved = shown;
+  const auto rowStart = [&moved](unsigned row) { return moved.cells.begin() + static_cast<std::ptrdiff_t>(row * moved.width); };
+  std::copy(rowStart(rows.first + 1), rowStart(rows.last + 1), rowStart(rows.first));
+  std::fill(rowStart(rows.last), rowStart(rows.last + 1), Cell{});
+  return moved;
+}
+
 }  // namespace
 
 void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle& style, std::string& out) {
@@ -158,12 +206,23 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   std::optional<FrameCursor> before;
   std::optional<Pen> pen;
   bool visibleNow = false;
+  const Frame* showing = &shown;
+  Frame moved;
+  bool cursorMoved = false;
   if (whole) {
     out += "\x1b[?25l\x1b[0m\x1b[2J";
     pen = Pen{};
   } else {
     before = shown.cursor;
     visibleNow = shown.cursor.visible;
+    if (const std::optional<RowRange> rows = rowsMovedUpByOne(shown, next)) {
+      if (visibleNow) out += "\x1b[?25l";
+      visibleNow = false;
+      appendScrollUp(*rows, out);
+      moved = movedUpByOne(shown, *rows);
+      showing = &moved;
+      cursorMoved = true;
+    }
   }
   bool drewCells = false;
   bool cursorKnown = false;
@@ -173,7 +232,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
     for (unsigned column = 0; column < next.width; ++column) {
       const Cell& cell = next.at(row, column);
       // A cleared terminal already shows plain blanks.
-      if (whole ? (cell.plain && cell.character == U' ') : shown.at(row, column) == cell) continue;
+      if (whole ? (cell.plain && cell.character == U' ') : showing->at(row, column) == cell) continue;
       if (visibleNow) {
         out += "\x1b[?25l";
         visibleNow = false;
@@ -200,7 +259,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
     }
   }
   if (pen && !pen->plain) out += "\x1b[0m";
-  const bool placed = !whole && !drewCells && before->visible && before->row == next.cursor.row &&
+  const bool placed = !whole && !drewCells && !cursorMoved && before->visible && before->row == next.cursor.row &&
                       before->column == next.cursor.column;
   appendCursor(next.cursor, before, visibleNow, placed, style.cursorShapes, out);
 }

@@ -1,6 +1,7 @@
 // The renderer: the escape sequences and text that change what a terminal shows from one
 // frame to the next, written into one buffer for one write. Only cells that changed are
-// drawn, and only the style changes between neighbouring drawn cells are sent.
+// drawn, rows that moved up by one are moved by the terminal, and only the style changes
+// between neighbouring drawn cells are sent.
 #pragma once
 
 #include <span>

@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "platform/graphics_screen.h"
-#include "platform/parallel_ports.h"
 #include "platform/screen_text.h"
 #include "platform/terminal/picture_renderer.h"
 #include "platform/terminal/shell_output.h"
@@ -94,7 +93,7 @@ TerminalPlatform::~TerminalPlatform() {
 }
 
 Platform TerminalPlatform::platform() {
-  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
+  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, printer_};
 }
 
 void TerminalPlatform::noticeModeSet() {
@@ -202,7 +201,14 @@ void TerminalPlatform::present() {
     output_ += pictureBytes(graphicsScreenImage(video_), how, place, cell);
     pictureErasure_ = pictureErasure(how.protocol);
   }
-  if (!output_.empty()) device_.write(output_);
+  if (!output_.empty()) {
+    // Shown whole or not at all, where the terminal can: a scrolled screen never half drawn.
+    if (answers_.synchronizedOutput) {
+      output_.insert(0, synchronizedUpdateStart);
+      output_ += synchronizedUpdateEnd;
+    }
+    device_.write(output_);
+  }
   std::swap(shown_, next_);
   // What comes after a picture is drawn whole, over a cleared screen.
   if (picture) shown_.reset(0, 0);
@@ -359,7 +365,5 @@ void TerminalPlatform::write(std::string_view text) {
   teletypeWrite(video_, text);
   if (consoleSinceModeSet_.size() + text.size() <= consoleTextLimit) consoleSinceModeSet_ += text;
 }
-
-std::uint8_t TerminalPlatform::status(unsigned port) { return parallelPortStatus(port); }
 
 }  // namespace txr

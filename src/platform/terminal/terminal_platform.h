@@ -12,6 +12,7 @@
 #include "platform/folder_file_system.h"
 #include "platform/mouse_button_latches.h"
 #include "platform/platform.h"
+#include "platform/system_printer.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/picture_choice.h"
@@ -41,8 +42,7 @@ class TerminalPlatform final : public Display,
                                public MouseDriver,
                                public Clock,
                                public Speaker,
-                               public Console,
-                               public Printer {
+                               public Console {
  public:
   explicit TerminalPlatform(TerminalOptions options);
   // Puts the terminal back as it was found; after a run that did not return to the shell,
@@ -77,8 +77,6 @@ class TerminalPlatform final : public Display,
   void stopTone() override {}
   // Console
   void write(std::string_view text) override;
-  // Printer
-  std::uint8_t status(unsigned port) override;
 
  private:
   // Console: plain text on the terminal; Screen: the reader's screen on the alternate
@@ -107,6 +105,7 @@ class TerminalPlatform final : public Display,
   TerminalDevice device_;
   VideoHardware video_;
   FolderFileSystem files_;
+  SystemPrinter printer_;
   TickClock clock_;
   RenderStyle style_;
   bool isTerminal_ = false;

@@ -12,10 +12,16 @@ constexpr std::string_view kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1
 constexpr std::string_view kittyReplyStart = "\x1b_Gi=31;";
 constexpr std::string_view cellSizeQuery = "\x1b[16t";
 constexpr std::string_view areaSizeQuery = "\x1b[14t";
+// DECRQM for the synchronized update mode; the answer is CSI ? 2026 ; N $ y.
+constexpr std::string_view synchronizedOutputQuery = "\x1b[?2026$p";
 constexpr std::string_view attributesQuery = "\x1b[c";
 constexpr unsigned sixelAttribute = 4;
 constexpr unsigned cellSizeReport = 6;
 constexpr unsigned areaSizeReport = 4;
+constexpr unsigned synchronizedOutputMode = 2026;
+// The mode is known and set (1), reset (2) or permanently set (3); 0 is unknown, 4 is
+// permanently reset.
+constexpr unsigned lastModeStateSupported = 3;
 
 bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
@@ -45,6 +51,7 @@ std::string probeQueries(const TerminalIdentity& identity) {
   if (!identity.multiplexer()) queries += kittyQuery;
   queries += cellSizeQuery;
   queries += areaSizeQuery;
+  queries += synchronizedOutputQuery;
   queries += attributesQuery;
   return queries;
 }
@@ -62,6 +69,13 @@ void takeReply(std::string_view reply, TerminalAnswers& answers) {
     const std::vector<unsigned> numbers = numbersOf(reply.substr(3, reply.size() - 4));
     for (std::size_t i = 1; i < numbers.size(); ++i) {
       if (numbers[i] == sixelAttribute) answers.sixels = true;
+    }
+    return;
+  }
+  if (reply[2] == '?' && final == 'y' && reply[reply.size() - 2] == '$') {
+    const std::vector<unsigned> numbers = numbersOf(reply.substr(3, reply.size() - 5));
+    if (numbers.size() == 2 && numbers[0] == synchronizedOutputMode) {
+      answers.synchronizedOutput = numbers[1] >= 1 && numbers[1] <= lastModeStateSupported;
     }
     return;
   }

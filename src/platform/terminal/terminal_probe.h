@@ -1,5 +1,6 @@
 // Asking the terminal what it can show: the queries written once the screen is up, and what
-// its replies say about pictures (sixels, the kitty graphics protocol) and its cell size.
+// its replies say about pictures (sixels, the kitty graphics protocol), its cell size and
+// synchronized updates.
 #pragma once
 
 #include <string>
@@ -27,7 +28,14 @@ struct TerminalAnswers {
   unsigned cellHeight = 0;
   unsigned areaWidth = 0;  // the text area in pixels, 0 while unknown
   unsigned areaHeight = 0;
+  // The terminal holds back what it is sent between the start and the end of a synchronized
+  // update (mode 2026) and shows it at once.
+  bool synchronizedOutput = false;
 };
+
+// What a synchronized update is written between.
+inline constexpr std::string_view synchronizedUpdateStart = "\x1b[?2026h";
+inline constexpr std::string_view synchronizedUpdateEnd = "\x1b[?2026l";
 
 // The queries for this terminal, the device attributes last; empty for a terminal that would
 // show them as text (the Linux console).

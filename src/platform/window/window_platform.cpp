@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/bios_keys.h"
-#include "platform/parallel_ports.h"
 #include "platform/screen_text.h"
 #include "platform/video_bios.h"
 
@@ -65,7 +64,7 @@ WindowPlatform::~WindowPlatform() {
 }
 
 Platform WindowPlatform::platform() {
-  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, *this};
+  return Platform{video_, *this, *this, *this, *this, *this, files_, *this, printer_};
 }
 
 void WindowPlatform::noticeModeSet() {
@@ -269,7 +268,5 @@ void WindowPlatform::write(std::string_view text) {
   teletypeWrite(video_, text);
   if (consoleSinceModeSet_.size() + text.size() <= consoleTextLimit) consoleSinceModeSet_ += text;
 }
-
-std::uint8_t WindowPlatform::status(unsigned port) { return parallelPortStatus(port); }
 
 }  // namespace txr

@@ -14,6 +14,7 @@
 #include "platform/folder_file_system.h"
 #include "platform/mouse_button_latches.h"
 #include "platform/platform.h"
+#include "platform/system_printer.h"
 #include "platform/tick_clock.h"
 #include "platform/window/display_renderer.h"
 #include "platform/window/sdl_screen.h"
@@ -33,8 +34,7 @@ class WindowPlatform final : public Display,
                              public MouseDriver,
                              public Clock,
                              public Speaker,
-                             public Console,
-                             public Printer {
+                             public Console {
  public:
   // Opens the window, still hidden; where none can be opened the machine has no VGA.
   explicit WindowPlatform(WindowOptions options);
@@ -67,8 +67,6 @@ class WindowPlatform final : public Display,
   void stopTone() override { speaker_.stopTone(); }
   // Console
   void write(std::string_view text) override;
-  // Printer
-  std::uint8_t status(unsigned port) override;
 
  private:
   // Console: the window not shown yet; Screen: the reader's screen in the window; Shell: the
@@ -100,6 +98,7 @@ class WindowPlatform final : public Display,
   SdlSpeaker speaker_;
   VideoHardware video_;
   FolderFileSystem files_;
+  SystemPrinter printer_;
   TickClock clock_;
 
   Stage stage_ = Stage::Console;

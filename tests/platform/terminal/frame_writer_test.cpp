@@ -5,15 +5,14 @@
 #include <string>
 
 #include "platform/video_bios.h"
-#include "vterm_terminal.h"
+#include "rendered_screen.h"
 
 namespace txr {
 namespace {
 
-constexpr unsigned terminalRows = 30;
-constexpr unsigned terminalColumns = 100;
-constexpr unsigned top = 2;    // (30 - 25) / 2
-constexpr unsigned left = 10;  // (100 - 80) / 2
+using Screen = test::RenderedScreen;
+constexpr unsigned top = test::screenTop;
+constexpr unsigned left = test::screenLeft;
 
 void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text, std::uint8_t attribute) {
   for (const char c : text) {
@@ -24,29 +23,6 @@ void putText(VideoHardware& video, unsigned row, unsigned column, std::string_vi
 }
 
 Rgb colourOf(const VideoHardware& video, unsigned index) { return rgbOfDac(video.dac[video.paletteRegisters[index]]); }
-
-// A terminal that shows what the renderer wrote, frame after frame.
-class Screen {
- public:
-  explicit Screen(ColourDepth depth) { style_.depth = depth; }
-
-  // Presents the video state; returns the bytes written.
-  std::string present(const VideoHardware& video) {
-    composeFrame(video, terminalColumns, terminalRows, next_);
-    std::string out;
-    appendFrameUpdate(shown_, next_, style_, out);
-    std::swap(shown_, next_);
-    terminal.feed(out);
-    return out;
-  }
-
-  test::VtermTerminal terminal{terminalRows, terminalColumns};
-
- private:
-  RenderStyle style_;
-  Frame shown_;
-  Frame next_;
-};
 
 class FrameWriterTest : public ::testing::Test {
  protected:
@@ -183,6 +159,37 @@ TEST_F(FrameWriterTest, TheScreenStartsAtTheCrtStartAddressInWholeRows) {
   screen.present(video);
   EXPECT_EQ(screen.terminal.rowText(top), std::string(left, ' ') + "row one");
   EXPECT_EQ(screen.terminal.rowText(top + 24), std::string(left, ' ') + "row twenty-five");
+}
+
+TEST_F(FrameWriterTest, RowsMovingUpByOneAreScrolledByTheTerminalAndOnlyTheNewRowIsWritten) {
+  for (unsigned row = 0; row <= 50; ++row) {
+    putText(video, row, 0, "row " + std::to_string(row) + " of the text that scrolls by", row % 2 ? 0x79 : 0x7A);
+  }
+  // The cursor is kept just below the rows shown, as while the text scrolls by itself.
+  video.cursorLocation = 2000;
+  Screen screen(ColourDepth::TrueColour);
+  const std::size_t wholeScreen = screen.present(video).size();
+  for (unsigned moved = 1; moved <= 26; ++moved) {
+    video.startAddress = static_cast<std::uint16_t>(80 * moved);
+    video.cursorLocation = static_cast<std::uint16_t>(video.startAddress + 2000);
+    const std::string out = screen.present(video);
+    // The scroll region is the reader's 25 rows, counted from 1.
+    ASSERT_EQ(out.rfind("\x1b[3;27r", 0), 0U) << "moved " << moved;
+    EXPECT_LT(out.size() * 10, wholeScreen) << "moved " << moved;
+    for (unsigned row = 0; row < 25; ++row) {
+      ASSERT_EQ(screen.terminal.rowText(top + row),
+                std::string(left, ' ') + "row " + std::to_string(row + moved) + " of the text that scrolls by")
+          << "moved " << moved << ", row " << row;
+    }
+    const test::ShownCell newRow = screen.terminal.cell(top + 24, left);
+    EXPECT_EQ(newRow.foreground, colourOf(video, (24 + moved) % 2 ? 9 : 10)) << "moved " << moved;
+    EXPECT_TRUE(screen.terminal.cell(top + 24, left - 1).defaultBackground) << "moved " << moved;
+    EXPECT_TRUE(screen.terminal.cell(top - 1, 0).defaultBackground) << "moved " << moved;
+  }
+  // A display that moved by more than a row is drawn as usual.
+  video.startAddress = 80 * 30;
+  EXPECT_EQ(screen.present(video).find("r\x1b["), std::string::npos);
+  EXPECT_EQ(screen.terminal.rowText(top), std::string(left, ' ') + "row 30 of the text that scrolls by");
 }
 
 TEST_F(FrameWriterTest, GraphicsModeBlackensTheWholeTerminalForThePicture) {

@@ -217,6 +217,39 @@ TEST_F(TerminalPlatformTest, WaitsEndAtTheirTick) {
   EXPECT_FALSE(platform->keyWaiting());
 }
 
+TEST_F(TerminalPlatformTest, ScrollingFramesMoveWholeRowsAndAScanLineAloneWritesNothing) {
+  bringUpScreen();
+  VideoHardware& video = platform->video();
+  for (unsigned row = 0; row <= 25; ++row) putText(video, row, 0, "row " + std::to_string(row));
+  platform->present();
+  const std::size_t written = terminal.output("row 24").size();
+  video.presetRowScan = 7;
+  platform->waitForRetrace();
+  EXPECT_EQ(terminal.output().size(), written);
+  video.startAddress = 80;
+  video.presetRowScan = 0;
+  platform->waitForRetrace();
+  const auto screen = shown();
+  EXPECT_EQ(screen->rowText(2), std::string(10, ' ') + "row 1");
+  EXPECT_EQ(screen->rowText(26), std::string(10, ' ') + "row 25");
+}
+
+TEST_F(TerminalPlatformTest, ATerminalWithSynchronizedUpdatesGetsEachFrameAsOne) {
+  bringUpScreen();
+  putText(platform->video(), 0, 0, "plain");
+  platform->present();
+  EXPECT_EQ(terminal.output("plain").find("\x1b[?2026h"), std::string::npos);
+  terminal.type("\x1b[?2026;2$y");
+  platform->waitForInput(true, platform->readTicks() + 2);
+  terminal.clearOutput();
+  putText(platform->video(), 0, 0, "synced");
+  platform->present();
+  const std::string frame = terminal.output("\x1b[?2026l");
+  EXPECT_EQ(frame.rfind("\x1b[?2026h", 0), 0U) << frame;
+  EXPECT_NE(frame.find("synced"), std::string::npos);
+  EXPECT_EQ(frame.size() - frame.rfind("\x1b[?2026l"), std::string_view("\x1b[?2026l").size());
+}
+
 TEST(TerminalPlatformSize, ATerminalTooSmallShowsTheNotice) {
   test::PseudoTerminal terminal(20, 70);
   TerminalPlatform platform(optionsFor(terminal.slave()));

@@ -8,16 +8,16 @@ namespace {
 
 TEST(TerminalProbe, TheQueriesEndWithTheAttributesAndSpareMultiplexersAndTheConsole) {
   const std::string xterm = probeQueries(TerminalIdentity{"xterm-256color", ""});
-  EXPECT_EQ(xterm, "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c");
+  EXPECT_EQ(xterm, "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[?2026$p\x1b[c");
   // tmux and screen would take the graphics query for a window title.
   for (const TerminalIdentity& multiplexer : {TerminalIdentity{"tmux-256color", ""}, TerminalIdentity{"screen", ""},
                                               TerminalIdentity{"xterm-256color", "tmux"}}) {
-    EXPECT_EQ(probeQueries(multiplexer), "\x1b[16t\x1b[14t\x1b[c") << multiplexer.type << " " << multiplexer.program;
+    EXPECT_EQ(probeQueries(multiplexer), "\x1b[16t\x1b[14t\x1b[?2026$p\x1b[c") << multiplexer.type << " " << multiplexer.program;
   }
   EXPECT_EQ(probeQueries(TerminalIdentity{"linux", ""}), "");
 }
 
-TEST(TerminalProbe, RepliesSaySixelsKittyGraphicsAndSizes) {
+TEST(TerminalProbe, RepliesSaySixelsKittyGraphicsSizesAndSynchronizedUpdates) {
   struct Case {
     const char* name;
     std::string reply;
@@ -36,6 +36,11 @@ TEST(TerminalProbe, RepliesSaySixelsKittyGraphicsAndSizes) {
       {"a window state report", "\x1b[1t", {}},
       {"a size report cut short", "\x1b[6;20t", {}},
       {"secondary attributes", "\x1b[>41;379;0c", {}},
+      {"synchronized updates, reset", "\x1b[?2026;2$y", {false, false, false, 0, 0, 0, 0, true}},
+      {"synchronized updates, set", "\x1b[?2026;1$y", {false, false, false, 0, 0, 0, 0, true}},
+      {"synchronized updates unknown", "\x1b[?2026;0$y", {}},
+      {"synchronized updates permanently off", "\x1b[?2026;4$y", {}},
+      {"another mode's state", "\x1b[?1049;1$y", {}},
   };
   for (const Case& entry : cases) {
     TerminalAnswers answers;
@@ -47,6 +52,7 @@ TEST(TerminalProbe, RepliesSaySixelsKittyGraphicsAndSizes) {
     EXPECT_EQ(answers.cellHeight, entry.expected.cellHeight) << entry.name;
     EXPECT_EQ(answers.areaWidth, entry.expected.areaWidth) << entry.name;
     EXPECT_EQ(answers.areaHeight, entry.expected.areaHeight) << entry.name;
+    EXPECT_EQ(answers.synchronizedOutput, entry.expected.synchronizedOutput) << entry.name;
   }
 }
 

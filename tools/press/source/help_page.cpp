@@ -33,7 +33,7 @@ const std::vector<std::string_view> defaultRows = {
     "  Tab       return to where you were before the last jump",
     "  W         show the chapter and how far into the book you are",
     "  Space     let the text scroll by itself: + and - set the pace, Space pauses,",
-    "            any other key stops it (the left mouse button is Space too)",
+    "            a command key stops it and runs (the left mouse button is Space too)",
     "  N         notes hidden, marked or shown in full    0 then N   hide notes",
     "  '         plain characters on or off    C         copy to a printer or file",
     "  M         set the margins               D         change the colours",

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/config_state.h"
+#include "core/copy_state.h"
 #include "core/format_state.h"
 
 namespace txr {
@@ -30,5 +31,11 @@ BookmarkRecord bookmarkAt(const BookmarkList& list, unsigned index);
 // The bytes of bookmark `index`'s body and label.
 std::span<const std::uint8_t> bookmarkBytes(const BookmarkList& list, unsigned index);
 void removeBookmark(BookmarkList& list, unsigned index);
+// Appends a bookmark for a selected word with this label; false, and nothing added, when the
+// store cannot take it.
+bool addBookmark(BookmarkList& list, const SelectionRecord& word, std::span<const std::uint8_t> label);
+// Gives bookmark `index` this label, the records after it moving with the change; false, and
+// nothing changed, when the store cannot take it.
+bool replaceLabel(BookmarkList& list, unsigned index, std::span<const std::uint8_t> label);
 
 }  // namespace txr

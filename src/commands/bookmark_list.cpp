@@ -1,8 +1,9 @@
 // Records are found by walking the store from its start; every walk stays inside the bytes
 // in use.
-#include "settings/bookmark_list.h"
+#include "commands/bookmark_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/little_endian.h"
 
@@ -48,6 +49,41 @@ BookmarkRecord bookmarkAt(const BookmarkList& list, unsigned index) {
   record.column = bytes[10];
   record.label = bytes.subspan(bookmarkBodyBytes);
   return record;
+}
+
+bool addBookmark(BookmarkList& list, const SelectionRecord& word, std::span<const std::uint8_t> label) {
+  if (label.size() > maxLabelLength) return false;
+  std::array<std::uint8_t, bookmarkBodyBytes + maxLabelLength> body{};
+  writeLe32(&body[0], word.lineStart.tokenNumber);
+  body[4] = word.lineStart.charsRemaining;
+  writeLe16(&body[5], word.lineStart.formatState);
+  body[7] = word.notesMode;
+  body[8] = word.leftMargin;
+  body[9] = word.rightMargin;
+  body[10] = word.column;
+  body[11] = static_cast<std::uint8_t>(label.size());
+  std::copy(label.begin(), label.end(), body.begin() + bookmarkBodyBytes);
+  return appendBookmark(list, std::span(body).first(bookmarkBodyBytes + label.size()));
+}
+
+bool replaceLabel(BookmarkList& list, unsigned index, std::span<const std::uint8_t> label) {
+  const std::span<const std::uint8_t> bytes = bookmarkBytes(list, index);
+  if (bytes.size() < bookmarkBodyBytes || label.size() > maxLabelLength) return false;
+  const auto offset = static_cast<std::size_t>(bytes.data() - list.store.data());
+  const std::size_t oldEnd = offset + bytes.size();
+  const std::size_t newEnd = offset + bookmarkBodyBytes + label.size();
+  const std::size_t inUse = list.bytesInUse - bytes.size() + bookmarkBodyBytes + label.size();
+  if (inUse > bookmarkStoreBytes) return false;
+  const auto store = list.store.begin();
+  if (newEnd > oldEnd) {
+    std::copy_backward(store + oldEnd, store + list.bytesInUse, store + inUse);
+  } else {
+    std::copy(store + oldEnd, store + list.bytesInUse, store + newEnd);
+  }
+  std::copy(label.begin(), label.end(), store + offset + bookmarkBodyBytes);
+  list.store[offset + 11] = static_cast<std::uint8_t>(label.size());
+  list.bytesInUse = static_cast<std::uint16_t>(inUse);
+  return true;
 }
 
 void removeBookmark(BookmarkList& list, unsigned index) {
