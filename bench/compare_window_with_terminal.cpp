@@ -1,8 +1,9 @@
 // txr314-window against txr314, side by side in one run on the sample book: the window reader
 // on a virtual X display, the terminal reader in a pseudo-terminal of 80 x 25. For each: the
 // time from start to its first screen (the title screen's first frame in the window, its
-// first bytes on the terminal), and the CPU time used while it sits idle on a reading screen.
-// Run build/bench/compare_window_with_terminal [--runs N] [--idle-seconds S].
+// first bytes on the terminal), the CPU time used while it sits idle on a reading screen, and
+// the CPU time used while the text scrolls by itself at speed 4 (the default).
+// Run build/bench/compare_window_with_terminal [--runs N] [--idle-seconds S] [--scroll-seconds S].
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,12 @@ constexpr int titleFrameY = 4 * 16 * 2 + 4;
 struct Measures {
   double firstScreenMs = 0;
   double idleCpuMs = 0;
+  double scrollCpuMs = 0;
+};
+
+struct Durations {
+  unsigned idleSeconds = 30;
+  unsigned scrollSeconds = 30;
 };
 
 void fail(const std::string& what) {
@@ -52,15 +59,15 @@ void copyBook(const std::filesystem::path& from, const std::filesystem::path& to
   }
 }
 
-// The CPU time a program uses in `seconds` of sitting on its screen.
-double idleCpu(pid_t pid, unsigned seconds) {
+// The CPU time a program uses in the next `seconds`.
+double cpuOver(pid_t pid, unsigned seconds) {
   const double before = cpuMillisecondsOf(pid).value_or(0);
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   return cpuMillisecondsOf(pid).value_or(0) - before;
 }
 
 Measures runWindowReader(const VirtualDisplay& display, const std::filesystem::path& reader,
-                         const std::filesystem::path& book, unsigned idleSeconds) {
+                         const std::filesystem::path& book, Durations durations) {
   Measures measures;
   const Clock::time_point started = Clock::now();
   const pid_t pid = ::fork();
@@ -90,7 +97,12 @@ Measures runWindowReader(const VirtualDisplay& display, const std::filesystem::p
   std::this_thread::sleep_for(500ms);
   display.keys("a");
   std::this_thread::sleep_for(1s);
-  measures.idleCpuMs = idleCpu(pid, idleSeconds);
+  measures.idleCpuMs = cpuOver(pid, durations.idleSeconds);
+  display.keys("space");
+  measures.scrollCpuMs = cpuOver(pid, durations.scrollSeconds);
+  // Escape stops the scrolling once the row has come in; the second opens the exit menu.
+  display.keys("Escape");
+  std::this_thread::sleep_for(500ms);
   display.keys("Escape");
   std::this_thread::sleep_for(300ms);
   display.keys("Return");
@@ -100,7 +112,7 @@ Measures runWindowReader(const VirtualDisplay& display, const std::filesystem::p
   return measures;
 }
 
-Measures runTerminalReader(const std::filesystem::path& reader, const std::filesystem::path& book, unsigned idleSeconds) {
+Measures runTerminalReader(const std::filesystem::path& reader, const std::filesystem::path& book, Durations durations) {
   Measures measures;
   PtyProgram program({reader.string()}, book, {"TERM=xterm-256color", "COLORTERM=truecolor"});
   if (!program.waitForText("Reading in the text", 0, 10s)) fail("txr314 showed no title screen");
@@ -110,8 +122,16 @@ Measures runTerminalReader(const std::filesystem::path& reader, const std::files
   program.press("a");
   program.press("a");
   std::this_thread::sleep_for(1s);
-  measures.idleCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(idleSeconds));
+  measures.idleCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(durations.idleSeconds));
+  program.type(" ");
+  measures.scrollCpuMs = program.cpuMillisecondsOver(std::chrono::seconds(durations.scrollSeconds));
+  // Escape stops the scrolling once the row has come in, at the fastest speed: well within
+  // the second read here. The second opens the exit menu.
+  program.type("\x1b");
+  program.readFor(1s);
+  const std::size_t written = program.output().size();
   program.press("\x1b");
+  if (!program.waitForText("Quit:", written, 10s)) fail("txr314 showed no exit menu");
   program.press("\r");
   program.finish();
   return measures;
@@ -121,15 +141,17 @@ Measures runTerminalReader(const std::filesystem::path& reader, const std::files
 
 int main(int argc, char** argv) {
   unsigned runs = 3;
-  unsigned idleSeconds = 30;
+  Durations durations;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--runs" && i + 1 < argc) {
       runs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     } else if (argument == "--idle-seconds" && i + 1 < argc) {
-      idleSeconds = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+      durations.idleSeconds = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else if (argument == "--scroll-seconds" && i + 1 < argc) {
+      durations.scrollSeconds = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     } else {
-      std::cerr << "usage: compare_window_with_terminal [--runs N] [--idle-seconds S]\n";
+      std::cerr << "usage: compare_window_with_terminal [--runs N] [--idle-seconds S] [--scroll-seconds S]\n";
       return 2;
     }
   }
@@ -142,14 +164,17 @@ int main(int argc, char** argv) {
   std::vector<Measures> windowRuns;
   std::vector<Measures> terminalRuns;
   for (unsigned run = 0; run < runs; ++run) {
-    windowRuns.push_back(runWindowReader(display, TXR_WINDOW_READER, book, idleSeconds));
-    terminalRuns.push_back(runTerminalReader(TXR_TERMINAL_READER, book, idleSeconds));
+    windowRuns.push_back(runWindowReader(display, TXR_WINDOW_READER, book, durations));
+    terminalRuns.push_back(runTerminalReader(TXR_TERMINAL_READER, book, durations));
   }
   std::filesystem::remove_all(work);
 
-  std::printf("The sample book, %u runs each, medians; idle for %u s on the first page.\n", runs, idleSeconds);
+  std::printf("The sample book, %u runs each, medians; idle for %u s on the first page, then scrolling at speed 4\n"
+              "for %u s.\n",
+              runs, durations.idleSeconds, durations.scrollSeconds);
   std::printf("%-36s %12s %12s %10s\n", "measure", "window", "terminal", "ratio");
   printRow("time to first screen (ms)", windowRuns, terminalRuns, &Measures::firstScreenMs);
   printRow("CPU time while idle (ms)", windowRuns, terminalRuns, &Measures::idleCpuMs);
+  printRow("CPU time while scrolling (ms)", windowRuns, terminalRuns, &Measures::scrollCpuMs);
   return 0;
 }

@@ -74,6 +74,7 @@ bool PtyProgram::read(Clock::duration timeout) {
   const ssize_t count = ::read(master_, buffer, sizeof buffer);
   if (count <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(count));
+  lastOutput_ = Clock::now();
   return true;
 }
 
@@ -85,8 +86,14 @@ bool PtyProgram::waitForText(const std::string& text, std::size_t from, Clock::d
   return true;
 }
 
-void PtyProgram::type(const std::string& key) {
-  if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) std::exit(2);
+void PtyProgram::type(const std::string& bytes) {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t count = ::write(master_, rest.data(), rest.size());
+    if (count <= 0) std::exit(2);
+    rest.remove_prefix(static_cast<std::size_t>(count));
+  }
+  typed_ = Clock::now();
   while (unread() > 0) read(1ms);
 }
 

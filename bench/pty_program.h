@@ -33,9 +33,12 @@ class PtyProgram {
   bool waitForText(const std::string& text, std::size_t from, Clock::duration timeout);
   // Types the key and waits until the program has read it and drawn what it draws for it.
   void press(const std::string& key);
-  // Types the key and waits only until the program has read it: for a program that keeps
-  // drawing, as one whose text scrolls by itself.
-  void type(const std::string& key);
+  // Types the bytes all at once and waits only until the program has read them: for a program
+  // that keeps drawing, as one whose text scrolls by itself, or for a burst of keys.
+  void type(const std::string& bytes);
+  // When the last bytes were typed, and when the program's output last came.
+  Clock::time_point typed() const { return typed_; }
+  Clock::time_point lastOutput() const { return lastOutput_; }
   // Reads until the output has paused.
   void settle();
   // Reads what the program writes for `duration`, however often it writes.
@@ -54,6 +57,8 @@ class PtyProgram {
   int master_ = -1;
   int slave_ = -1;
   Clock::time_point started_;
+  Clock::time_point typed_;
+  Clock::time_point lastOutput_;
   std::string output_;
 };
 

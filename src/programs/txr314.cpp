@@ -2,6 +2,7 @@
 // current folder.
 #include "platform/terminal/terminal_platform.h"
 #include "programs/reader_main.h"
+#include "startup/startup.h"
 
 int main(int argc, char** argv) {
   const auto line = txr::readerCommandLine({"txr314", "in a terminal"}, argc, argv);
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
   txr::Platform platform = terminal.platform();
   const auto edition = txr::bookEdition("txr314", platform.files, line->bookFolder);
   if (!edition) return txr::exitDamagedEdition;
-  return txr::runInteractiveReader(platform, *edition, line->commandTail);
+  const int exitCode = txr::runInteractiveReader(platform, *edition, line->commandTail);
+  if (exitCode == txr::exitUnsuitableMachine) terminal.explainRefusal();
+  return exitCode;
 }

@@ -21,6 +21,7 @@ bool shows(const test::ShownCell& cell, bool background, DacColour colour, Colou
     case ColourDepth::TrueColour: return shown == rgb;
     case ColourDepth::Xterm256: return index == nearestXterm256(rgb);
     case ColourDepth::Ansi16: return index == nearestAnsi16(rgb);
+    case ColourDepth::Ansi8:
     case ColourDepth::Monochrome: break;
   }
   return false;

@@ -23,11 +23,28 @@ ScreenOrigin screenOrigin(unsigned columns, unsigned rows) {
 
 ReaderInTmux::ReaderInTmux(ReaderLaunch launch) : launch_(std::move(launch)), book_(folder_.path() / "book") {
   copySampleBook(book_);
-  std::string reader = "echo $$ > ../reader.pid\n";
+  std::string command = shellQuoted(programPath("txr314").string());
+  for (const std::string& argument : launch_.arguments) command += " " + shellQuoted(argument);
+  command += " " + launch_.redirections;
+  std::string reader;
   for (const std::string& line : launch_.shellSetup) reader += line + "\n";
-  reader += "exec " + shellQuoted(programPath("txr314").string());
-  for (const std::string& argument : launch_.arguments) reader += " " + shellQuoted(argument);
-  reader += " " + launch_.redirections + "\n";
+  if (launch_.asJob) {
+    // A job of its own process group; while it is stopped the shell waits to be told to
+    // bring it back.
+    reader += "set -m\n"
+              "sh -c " + shellQuoted("echo $$ > ../reader.pid; exec " + command) + "\n"
+              "code=$?\n"
+              "while jobs > ../jobs.txt && grep -q Stopped ../jobs.txt; do\n"
+              "  : > ../stopped\n"
+              "  while [ ! -e ../continue ]; do sleep 0.02; done\n"
+              "  rm -f ../stopped ../continue\n"
+              "  fg > /dev/null\n"
+              "  code=$?\n"
+              "done\n"
+              "exit $code\n";
+  } else {
+    reader = "echo $$ > ../reader.pid\n" + reader + "exec " + command + "\n";
+  }
   writeFile(besideBook("reader.sh"), reader);
   // The result is written to a new name and renamed, so that it is read whole or not at all.
   writeFile(besideBook("run.sh"),
@@ -71,6 +88,10 @@ std::optional<pid_t> ReaderInTmux::readerPid() const {
   if (!(in >> pid) || pid <= 0) return std::nullopt;
   return pid;
 }
+
+bool ReaderInTmux::stopped() const { return std::filesystem::exists(besideBook("stopped")); }
+
+void ReaderInTmux::continueInForeground() const { writeFile(besideBook("continue"), ""); }
 
 std::vector<std::string> ReaderInTmux::screenRows() const {
   const ScreenOrigin origin = screenOrigin(launch_.columns, launch_.rows);

@@ -24,6 +24,9 @@ struct ReaderLaunch {
   std::vector<std::string> shellSetup;   // lines run before the reader, e.g. "export TERM=vt100"
   unsigned columns = 100;
   unsigned rows = 30;
+  // Started as a job of a shell with job control, as from an interactive shell: a stop
+  // stops it, and continueInForeground brings it back as `fg` does.
+  bool asJob = false;
 };
 
 struct ReaderEnd {
@@ -52,6 +55,9 @@ class ReaderInTmux {
   std::optional<ReaderEnd> end() const;
   std::optional<ReaderEnd> waitForEnd(std::chrono::milliseconds timeout = patience) const;
   std::optional<pid_t> readerPid() const;
+  // A reader started as a job: whether it is stopped, and its continuation in the foreground.
+  bool stopped() const;
+  void continueInForeground() const;
 
   // The pane's rows that show the reader's screen, each cut to the screen's 80 columns and
   // without trailing blanks.

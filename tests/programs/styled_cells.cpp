@@ -9,8 +9,16 @@ namespace {
 struct Pen {
   std::optional<Rgb> foreground;
   std::optional<Rgb> background;
+  // An ANSI foreground colour (-1: none), shown bright in bold as 8-colour terminals show it.
+  int foregroundNumber = -1;
+  bool bold = false;
   bool blink = false;
   bool reverse = false;
+
+  std::optional<Rgb> shownForeground() const {
+    if (foregroundNumber < 0) return foreground;
+    return ansiColour(static_cast<std::uint8_t>(foregroundNumber | (bold ? 8 : 0)));
+  }
 };
 
 std::vector<int> parameters(std::string_view text) {
@@ -31,6 +39,18 @@ void applySgr(std::string_view text, Pen& pen) {
     const int value = values[i];
     if (value == 0) {
       pen = Pen{};
+    } else if (value == 1) {
+      pen.bold = true;
+    } else if (value == 22) {
+      pen.bold = false;
+    } else if (value >= 30 && value <= 37) {
+      pen.foregroundNumber = value - 30;
+    } else if (value >= 90 && value <= 97) {
+      pen.foregroundNumber = value - 90 + 8;
+    } else if (value >= 40 && value <= 47) {
+      pen.background = ansiColour(static_cast<std::uint8_t>(value - 40));
+    } else if (value >= 100 && value <= 107) {
+      pen.background = ansiColour(static_cast<std::uint8_t>(value - 100 + 8));
     } else if (value == 5) {
       pen.blink = true;
     } else if (value == 25) {
@@ -41,12 +61,14 @@ void applySgr(std::string_view text, Pen& pen) {
       pen.reverse = false;
     } else if (value == 39) {
       pen.foreground.reset();
+      pen.foregroundNumber = -1;
     } else if (value == 49) {
       pen.background.reset();
     } else if ((value == 38 || value == 48) && i + 4 < values.size() && values[i + 1] == 2) {
       const Rgb colour{static_cast<std::uint8_t>(values[i + 2]), static_cast<std::uint8_t>(values[i + 3]),
                        static_cast<std::uint8_t>(values[i + 4])};
       (value == 38 ? pen.foreground : pen.background) = colour;
+      if (value == 38) pen.foregroundNumber = -1;
       i += 4;
     }
   }
@@ -82,7 +104,7 @@ std::vector<StyledRow> styledRows(std::string_view capture) {
       i = end + 1;
     } else {
       const std::size_t length = utf8Length(static_cast<unsigned char>(c));
-      rows.back().push_back(StyledCell{std::string(capture.substr(i, length)), pen.foreground, pen.background,
+      rows.back().push_back(StyledCell{std::string(capture.substr(i, length)), pen.shownForeground(), pen.background,
                                        pen.blink, pen.reverse});
       i += length;
     }

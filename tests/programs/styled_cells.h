@@ -12,6 +12,8 @@
 
 namespace txr::testing {
 
+// Colours given by ANSI number count as the VGA shows them (ansiColour), a foreground in bold
+// as its bright half.
 struct StyledCell {
   std::string character;          // UTF-8
   std::optional<Rgb> foreground;  // none: the terminal's default

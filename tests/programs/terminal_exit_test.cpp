@@ -1,5 +1,6 @@
 // txr314 in tmux on its ways out: the loading failures, the closing notice on the terminal's
-// normal screen and its hold, the exit that keeps the book's colours, and a SIGTERM.
+// normal screen and its hold, the exit that keeps the book's colours, and the signals that end
+// it, even with a dialog open.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -162,20 +163,29 @@ TEST_F(ReaderInTerminal, ExitKeepingColoursSavesAndSetsTheTerminalsColours) {
   EXPECT_NE(std::search(saved.begin(), saved.end(), settings.begin(), settings.end()), saved.end());
 }
 
-TEST_F(ReaderInTerminal, SigtermPutsTheTerminalBack) {
-  ReaderInTmux reader;
-  reader.start();
-  openChapterOne(reader);
-  EXPECT_EQ(reader.pane().query(paneModes), "1 1 1 1 0");
-  const std::optional<pid_t> pid = reader.readerPid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(::kill(*pid, SIGTERM), 0);
-  const std::optional<ReaderEnd> end = reader.waitForEnd();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->exitCode, 128 + SIGTERM);
-  EXPECT_TRUE(end->terminalModeRestored);
-  EXPECT_EQ(reader.pane().query(paneModes), shellModes);
-  EXPECT_EQ(reader.pane().capture().find("KELL POINT"), std::string::npos) << reader.pane().capture();
+TEST_F(ReaderInTerminal, EverySignalThatEndsTheReaderPutsTheTerminalBackEvenInADialog) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS}) {
+    const std::string name = sigabbrev_np(signalNumber);
+    ReaderLaunch launch;
+    launch.shellSetup = {"ulimit -c 0"};
+    ReaderInTmux reader(launch);
+    reader.start();
+    openChapterOne(reader);
+    reader.pane().sendKeys("q");
+    ASSERT_TRUE(reader.pane().waitFor(quitItem)) << name << "\n" << reader.pane().capture();
+    EXPECT_EQ(reader.pane().query(paneModes), "1 1 1 1 0") << name;
+    const std::optional<pid_t> pid = reader.readerPid();
+    ASSERT_TRUE(pid.has_value()) << name;
+    ASSERT_EQ(::kill(*pid, signalNumber), 0) << name;
+    const std::optional<ReaderEnd> end = reader.waitForEnd();
+    ASSERT_TRUE(end.has_value()) << name;
+    EXPECT_EQ(end->exitCode, 128 + signalNumber) << name;
+    EXPECT_TRUE(end->terminalModeRestored) << name;
+    EXPECT_EQ(reader.pane().query(paneModes), shellModes) << name;
+    const std::string shown = reader.pane().capture();
+    EXPECT_EQ(shown.find("KELL POINT"), std::string::npos) << name << "\n" << shown;
+    EXPECT_EQ(shown.find(quitItem), std::string::npos) << name << "\n" << shown;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the headless reader shows after the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +28,8 @@ constexpr DacColour titlePrompt{56, 46, 36};      // DAC 5 on the title screen
 constexpr DacColour titleText{58, 57, 0};         // DAC 6
 constexpr DacColour colourItalics{48, 39, 26};
 constexpr DacColour greyItalics{46, 46, 46};
+const std::array<Rgb, 8> ansiColours8{ansiColour(0), ansiColour(1), ansiColour(2), ansiColour(3),
+                                      ansiColour(4), ansiColour(5), ansiColour(6), ansiColour(7)};
 
 std::vector<std::string> titleScreen() {
   const Edition& edition = sampleEdition();
@@ -151,8 +155,7 @@ TEST_F(ReaderInTerminal, ScreenFollowsTheTerminalsSize) {
   reader.start();
   openChapterOne(reader);
   reader.resize(79, 30);
-  EXPECT_TRUE(reader.pane().waitFor("The reader needs 80 x 25 cells; this terminal has 79 x 30."))
-      << reader.pane().capture();
+  EXPECT_TRUE(reader.pane().waitFor(sizeLine(79, 30))) << reader.pane().capture();
   reader.resize(120, 40);
   EXPECT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
   reader.pane().sendKeys("PgDn");
@@ -216,6 +219,7 @@ TEST_F(ReaderInTerminal, UnsuitableTerminalGetsTheSorryLine) {
   const Case cases[] = {
       {"79 columns", 79, 30, ""},
       {"24 rows", 80, 24, ""},
+      {"60 x 20", 60, 20, ""},
       {"output not a terminal", 100, 30, "> ../output.txt"},
       {"input not a terminal", 100, 30, "< /dev/null"},
   };
@@ -235,10 +239,58 @@ TEST_F(ReaderInTerminal, UnsuitableTerminalGetsTheSorryLine) {
       std::ifstream file(reader.besideBook("output.txt"));
       const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       EXPECT_EQ(output, "\n\r" + sorryLine + "\n\r");
-    } else {
-      EXPECT_TRUE(reader.pane().waitFor(sorryLine)) << entry.what << "\n" << reader.pane().capture();
+      continue;
+    }
+    ASSERT_TRUE(reader.pane().waitFor(sorryLine.substr(0, entry.columns))) << entry.what << "\n" << reader.pane().capture();
+    const std::vector<std::string> lines = reader.pane().lines();
+    const auto sorry = std::find(lines.begin(), lines.end(), sorryLine);
+    ASSERT_NE(sorry, lines.end()) << entry.what << "\n" << reader.pane().capture();
+    // Below it, what is wrong with a terminal too small; nothing more for one that is none.
+    const bool tooSmall = entry.columns < 80 || entry.rows < 25;
+    const std::string next = sorry + 1 != lines.end() ? *(sorry + 1) : std::string();
+    EXPECT_EQ(next, tooSmall ? "  " + sizeLine(entry.columns, entry.rows) : "") << entry.what;
+  }
+}
+
+TEST_F(ReaderInTerminal, TerminalWithEightColoursKeepsTheTitleBoxAndTheRolesApart) {
+  ReaderLaunch launch;
+  launch.shellSetup = {"export TERM=xterm", "unset COLORTERM"};
+  ReaderInTmux reader(launch);
+  reader.start();
+  ASSERT_TRUE(reader.pane().waitFor(secondPrompt)) << reader.pane().capture();
+  ASSERT_TRUE(reader.waitForScreen(titleScreen())) << reader.pane().capture();
+  const std::vector<StyledRow> title = reader.styledScreen();
+  ASSERT_EQ(title.size(), 25U);
+  const StyledCell& around = title[2][10];
+  const StyledCell& frame = title[4][30];
+  const StyledCell& inside = title[8][30];
+  const std::optional<StyledCell> text = cellStartingText(title, editionText(sampleEdition().title));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(frame.background, around.background) << describe(frame);
+  EXPECT_NE(inside.background, frame.background) << describe(inside);
+  EXPECT_NE(inside.background, around.background) << describe(inside);
+  EXPECT_EQ(text->background, inside.background) << describe(*text);
+  EXPECT_NE(text->foreground, inside.background) << describe(*text);
+  // Backgrounds of the eight only, none of the bright half.
+  for (const StyledRow& row : title) {
+    for (const StyledCell& cell : row) {
+      const bool ofEight = !cell.background || std::find_if(ansiColours8.begin(), ansiColours8.end(), [&](Rgb c) {
+                                                 return cell.background == c;
+                                               }) != ansiColours8.end();
+      EXPECT_TRUE(ofEight) << describe(cell);
     }
   }
+
+  // The picture in two tones, then the first chapter.
+  reader.pane().sendKeys("a");
+  ASSERT_TRUE(pollUntil([&] { return reader.pane().capture().find(secondPrompt) == std::string::npos; }));
+  reader.pane().sendKeys("a");
+  ASSERT_TRUE(reader.waitForScreen(headlessScreen("a a"))) << reader.pane().capture();
+  const std::vector<StyledRow> page = reader.styledScreen();
+  const std::optional<StyledCell> italics = cellStartingText(page, "for the keepers");
+  const std::optional<StyledCell> plain = cellStartingText(page, "Ilse Varga");
+  ASSERT_TRUE(italics.has_value() && plain.has_value()) << reader.pane().capture();
+  EXPECT_NE(italics->foreground, plain->foreground) << describe(*italics) << " and " << describe(*plain);
 }
 
 TEST_F(ReaderInTerminal, TerminalWithoutColoursShowsPlainAndReverseCells) {

@@ -73,12 +73,23 @@ std::string TmuxPane::tmux(const std::string& arguments) const {
 
 std::string TmuxPane::capture(bool colours) const { return tmux(colours ? "capture-pane -p -e -N" : "capture-pane -p"); }
 
-std::vector<std::string> TmuxPane::rows() const {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& capture) {
   std::vector<std::string> lines;
-  std::istringstream text(capture());
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::istringstream text(capture);
+  for (std::string line; std::getline(text, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
   return lines;
 }
+
+}  // namespace
+
+std::vector<std::string> TmuxPane::rows() const { return linesOf(capture()); }
+
+std::vector<std::string> TmuxPane::lines() const { return linesOf(tmux("capture-pane -p -J")); }
 
 bool TmuxPane::waitFor(std::string_view expected, bool colours, std::chrono::milliseconds timeout) const {
   return pollUntil([&] { return capture(colours).find(expected) != std::string::npos; }, timeout);
@@ -95,6 +106,11 @@ void TmuxPane::sendBytes(std::string_view bytes) const {
     arguments += hex.data();
   }
   tmux(arguments);
+}
+
+void TmuxPane::paste(std::string_view text) const {
+  tmux("set-buffer -b txr " + shellQuoted(text));
+  tmux("paste-buffer -d -b txr");
 }
 
 std::string TmuxPane::query(const std::string& format) const {

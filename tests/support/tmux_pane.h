@@ -35,12 +35,17 @@ class TmuxPane {
   // sequences and every cell.
   std::string capture(bool colours = false) const;
   std::vector<std::string> rows() const;
+  // The pane's lines as written, with a line the terminal wrapped joined again and trailing
+  // blanks removed.
+  std::vector<std::string> lines() const;
   // Polls the pane until it shows `expected`; false when it did not within the timeout.
   bool waitFor(std::string_view expected, bool colours = false, std::chrono::milliseconds timeout = patience) const;
   // Keys by tmux's names ("PgDn", "F1", "a"), separated by blanks.
   void sendKeys(const std::string& keys) const;
   // Raw bytes, as a terminal would send them (mouse reports, for example).
   void sendBytes(std::string_view bytes) const;
+  // Text pasted into the pane, all at once.
+  void paste(std::string_view text) const;
   // A tmux format of the pane ("#{alternate_on}", "#{pane_fg}", ...).
   std::string query(const std::string& format) const;
   void resize(unsigned columns, unsigned rows) const;

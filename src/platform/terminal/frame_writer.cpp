@@ -17,6 +17,7 @@ struct Pen {
   bool reverse = false;  // monochrome: a background brighter than the text
   std::uint32_t foreground = 0;
   std::uint32_t background = 0;
+  bool bold = false;  // eight colours: the foreground is of the bright half
   bool operator==(const Pen&) const = default;
 };
 
@@ -28,7 +29,8 @@ std::uint32_t colourNumber(Rgb colour, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::TrueColour: return packed(colour);
     case ColourDepth::Xterm256: return nearestXterm256(colour);
-    case ColourDepth::Ansi16: return nearestAnsi16(colour);
+    case ColourDepth::Ansi16:
+    case ColourDepth::Ansi8: return nearestAnsi16(colour);
     case ColourDepth::Monochrome: break;
   }
   return 0;
@@ -38,6 +40,11 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   if (cell.plain) return Pen{};
   Pen pen{false, cell.blink, false, colourNumber(cell.foreground, depth), colourNumber(cell.background, depth)};
   if (depth == ColourDepth::Monochrome) pen.reverse = luminance(cell.background) > luminance(cell.foreground);
+  if (depth == ColourDepth::Ansi8) {
+    pen.bold = pen.foreground >= 8;
+    pen.foreground &= 7;
+    pen.background &= 7;
+  }
   return pen;
 }
 
@@ -55,6 +62,7 @@ std::string colourParameter(bool background, std::uint32_t number, ColourDepth d
     case ColourDepth::Xterm256: return (background ? "48;5;" : "38;5;") + std::to_string(number);
     case ColourDepth::Ansi16:
       return std::to_string((number < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + number);
+    case ColourDepth::Ansi8: return std::to_string((background ? 40U : 30U) + number);
     case ColourDepth::Monochrome: break;
   }
   return {};
@@ -66,10 +74,11 @@ void appendPenChange(std::optional<Pen>& current, const Pen& wanted, ColourDepth
   std::string parameters;
   // Attributes can only be switched off all together, so a reset comes first when one goes.
   const bool reset = wanted.plain || !current || current->plain || (current->blink && !wanted.blink) ||
-                     (current->reverse && !wanted.reverse);
+                     (current->reverse && !wanted.reverse) || (current->bold && !wanted.bold);
   if (reset) addParameter(parameters, "0");
   if (!wanted.plain) {
     const Pen before = reset ? Pen{false, false, false, ~0U, ~0U} : *current;
+    if (wanted.bold && !before.bold) addParameter(parameters, "1");
     if (wanted.blink && !before.blink) addParameter(parameters, "5");
     if (wanted.reverse && !before.reverse) addParameter(parameters, "7");
     if (depth != ColourDepth::Monochrome) {

@@ -157,10 +157,25 @@ std::optional<KeyEvent> tildeKey(unsigned number, KeyModifiers modifiers) {
   return std::nullopt;
 }
 
+// Bit 6 of a report's button code marks the wheel, whose button 0 is up and 1 down; a terminal
+// reports each step of it, often three to a notch.
+constexpr unsigned wheelReport = 0x40;
+
+// The wheel moves the text a line each step, as Up and Down do; it is no button of the
+// mouse driver's.
+void emitWheel(std::vector<TerminalInput>& out, unsigned button) {
+  if (button == 0) emitNamed(out, NamedKey::Up, {});
+  if (button == 1) emitNamed(out, NamedKey::Down, {});
+}
+
 void interpretSgrMouse(const Parameters& parameters, std::uint8_t final, std::vector<TerminalInput>& out) {
   if (parameters.count < 3) return;
   const unsigned code = parameters.values[0];
-  // Motion and wheel reports carry no press or release of a button the reader knows.
+  if ((code & 0xE0) == wheelReport) {
+    if (final == 'M') emitWheel(out, code & 3);
+    return;
+  }
+  // Motion and the extra buttons carry no press or release of a button the reader knows.
   if ((code & 0xE0) != 0) return;
   const unsigned button = code & 3;
   if (button == 1 || button == 3) return;
@@ -226,6 +241,10 @@ Parsed parseUtf8(std::span<const std::uint8_t> bytes, std::size_t start, std::ve
 Parsed parseX10Mouse(std::span<const std::uint8_t> bytes, std::uint8_t& buttonsDown, std::vector<TerminalInput>& out) {
   if (bytes.size() < 6) return incomplete();
   const unsigned code = static_cast<unsigned>(bytes[3] - 32) & 0xFF;
+  if ((code & 0xE0) == wheelReport) {
+    emitWheel(out, code & 3);
+    return taken(6);
+  }
   if ((code & 0x60) != 0) return taken(6);
   const unsigned button = code & 3;
   if (button == 3) {

@@ -28,12 +28,15 @@ ChafaPixelMode pixelModeOf(PictureProtocol protocol) {
   return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-// The 256-colour mode leaves out the first 16, which each terminal colours its own way.
+// The 256-colour mode leaves out the first 16, which each terminal colours its own way. Eight
+// colours hold only two greys, which mixing the others in dithers no better than the two
+// tones of a terminal without colours: its own colours, and reverse video.
 ChafaCanvasMode canvasModeOf(ColourDepth depth) {
   switch (depth) {
     case ColourDepth::TrueColour: return CHAFA_CANVAS_MODE_TRUECOLOR;
     case ColourDepth::Xterm256: return CHAFA_CANVAS_MODE_INDEXED_240;
     case ColourDepth::Ansi16: return CHAFA_CANVAS_MODE_INDEXED_16;
+    case ColourDepth::Ansi8:
     case ColourDepth::Monochrome: break;
   }
   return CHAFA_CANVAS_MODE_FGBG_BGFG;
@@ -71,6 +74,12 @@ std::string pictureBytes(const GreyImage& image, const PictureOutput& output, co
   chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(output.protocol));
   const bool pixels = output.protocol != PictureProtocol::Symbols;
   chafa_canvas_config_set_canvas_mode(config.get(), pixels ? CHAFA_CANVAS_MODE_TRUECOLOR : canvasModeOf(output.colours));
+  if (!pixels && canvasModeOf(output.colours) == CHAFA_CANVAS_MODE_FGBG_BGFG) {
+    // In two tones the greys are dithered; the contrast stretch libchafa would do first takes
+    // the black around the picture for its darkest tone and makes the whole picture white.
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_DIFFUSION);
+  }
   const SymbolMap symbols = symbolMapOf(output.symbols);
   chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
   chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);

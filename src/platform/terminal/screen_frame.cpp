@@ -104,13 +104,29 @@ void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) 
   }
 }
 
+std::string sizeNotice(unsigned terminalWidth, unsigned terminalHeight) {
+  return "The reader needs a terminal of at least " + std::to_string(displayColumns) + " x " +
+         std::to_string(displayRows) + " cells; this one has " + std::to_string(terminalWidth) + " x " +
+         std::to_string(terminalHeight) + ".";
+}
+
 void composeSizeNotice(unsigned terminalWidth, unsigned terminalHeight, Frame& frame) {
   frame.reset(terminalWidth, terminalHeight);
-  if (terminalHeight == 0) return;
-  const std::string notice = "The reader needs 80 x 25 cells; this terminal has " + std::to_string(terminalWidth) +
-                             " x " + std::to_string(terminalHeight) + ".";
-  for (unsigned column = 0; column < terminalWidth && column < notice.size(); ++column) {
-    frame.at(0, column).character = static_cast<unsigned char>(notice[column]);
+  if (terminalWidth == 0) return;
+  const std::string notice = sizeNotice(terminalWidth, terminalHeight);
+  std::string_view rest = notice;
+  for (unsigned row = 0; row < terminalHeight && !rest.empty(); ++row) {
+    std::size_t length = std::min<std::size_t>(rest.size(), terminalWidth);
+    // A word that does not fit goes to the next row, unless it is longer than a row.
+    if (length < rest.size() && rest[length] != ' ') {
+      const std::size_t blank = rest.substr(0, length).rfind(' ');
+      if (blank != std::string_view::npos) length = blank;
+    }
+    for (unsigned column = 0; column < length; ++column) {
+      frame.at(row, column).character = static_cast<unsigned char>(rest[column]);
+    }
+    rest.remove_prefix(length);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,7 +77,10 @@ struct DisplaySnapshot {
 
 void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot);
 
-// A terminal too small for the screen shows this one line instead.
+// What a terminal of that size lacks: "The reader needs a terminal of at least 80 x 25 cells;
+// this one has 60 x 20."
+std::string sizeNotice(unsigned terminalWidth, unsigned terminalHeight);
+// A terminal too small for the screen shows the notice instead, broken into lines at blanks.
 void composeSizeNotice(unsigned terminalWidth, unsigned terminalHeight, Frame& frame);
 
 }  // namespace txr

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -56,19 +57,26 @@ void TerminalDevice::write(std::string_view bytes) const {
   }
 }
 
-bool TerminalDevice::readWaiting(std::vector<std::uint8_t>& into) const {
+bool TerminalDevice::readWaiting(std::vector<std::uint8_t>& into, std::size_t limit) const {
   std::array<std::uint8_t, 4096> buffer{};
-  while (true) {
+  while (limit > 0) {
     pollfd readable{inputFd_, POLLIN, 0};
     const int ready = ::poll(&readable, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return true;
     if ((readable.revents & POLLIN) == 0) return (readable.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
-    const ssize_t count = ::read(inputFd_, buffer.data(), buffer.size());
+    const ssize_t count = ::read(inputFd_, buffer.data(), std::min(buffer.size(), limit));
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count <= 0) return false;
     into.insert(into.end(), buffer.begin(), buffer.begin() + count);
+    limit -= static_cast<std::size_t>(count);
   }
+  return true;
+}
+
+bool TerminalDevice::bytesWaiting() const {
+  int count = 0;
+  return ::ioctl(inputFd_, FIONREAD, &count) == 0 && count > 0;
 }
 
 }  // namespace txr

@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,11 @@ class TerminalDevice {
   const termios& rawMode() const { return rawMode_; }
 
   void write(std::string_view bytes) const;
-  // Appends the bytes the terminal has sent so far without blocking; false once it has gone.
-  bool readWaiting(std::vector<std::uint8_t>& into) const;
+  // Appends at most `limit` of the bytes the terminal has sent so far without blocking, and
+  // leaves the rest waiting in the terminal; false once it has gone.
+  bool readWaiting(std::vector<std::uint8_t>& into, std::size_t limit) const;
+  // Whether the terminal holds bytes that have not been read yet.
+  bool bytesWaiting() const;
 
   int inputFd() const { return inputFd_; }
   int outputFd() const { return outputFd_; }

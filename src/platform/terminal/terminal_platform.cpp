@@ -67,8 +67,7 @@ TerminalPlatform::TerminalPlatform(TerminalOptions options)
   style_.eraseToLineEnd = terminfo.backgroundColourErase;
   style_.cursorShapes = !linuxConsole_;
   size_ = device_.size();
-  const bool largeEnough = size_.columns >= displayColumns && size_.rows >= displayRows;
-  if (!isTerminal_ || !largeEnough) {
+  if (!isTerminal_ || !screenFits()) {
     video_.activeDisplayCode = 0;
   } else {
     video_.activeDisplayCode = style_.depth == ColourDepth::Monochrome ? displayVgaMonochrome : displayVgaColour;
@@ -94,6 +93,10 @@ TerminalPlatform::~TerminalPlatform() {
 
 Platform TerminalPlatform::platform() {
   return Platform{video_, *this, *this, *this, *this, *this, files_, *this, printer_};
+}
+
+void TerminalPlatform::explainRefusal() {
+  if (isTerminal_ && !screenFits()) write("  " + sizeNotice(size_.columns, size_.rows) + "\n\r");
 }
 
 void TerminalPlatform::noticeModeSet() {
@@ -143,8 +146,7 @@ PictureOutput TerminalPlatform::pictureOutput() const {
 }
 
 bool TerminalPlatform::showsPicture() const {
-  return video_.mode == VideoMode::Graphics640x480 && !video_.screenOff && size_.columns >= displayColumns &&
-         size_.rows >= displayRows;
+  return video_.mode == VideoMode::Graphics640x480 && !video_.screenOff && screenFits();
 }
 
 void TerminalPlatform::awaitAnswers() {
@@ -182,11 +184,12 @@ void TerminalPlatform::present() {
   if (!redrawAll_ && sameSize && candidate_ == presented_) return;
   std::swap(candidate_, presented_);
   presentedSize_ = size_;
-  if (size_.columns >= displayColumns && size_.rows >= displayRows) {
+  if (screenFits()) {
     composeFrame(video_, size_.columns, size_.rows, next_);
   } else {
     composeSizeNotice(size_.columns, size_.rows, next_);
   }
+  if (style_.depth == ColourDepth::Ansi8) fitToEightColours(next_, eightColours_);
   if (redrawAll_) {
     shown_.reset(0, 0);
     redrawAll_ = false;
@@ -228,19 +231,21 @@ void TerminalPlatform::returnToShell(bool keepColours) {
 }
 
 void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
+  // With the keyboard buffer full, what is typed waits in the terminal until keys are taken.
+  const bool room = keys_.size() < keyBufferLimit;
   std::optional<TimePoint> wakeAt = deadline;
-  if (partialSince_) {
+  if (room && partialSince_) {
     const TimePoint giveUp = *partialSince_ + sequenceTimeout;
     if (!wakeAt || giveUp < *wakeAt) wakeAt = giveUp;
   }
-  std::array<pollfd, 2> fds{{{options_.inputFd, POLLIN, 0}, {signalPipe_, POLLIN, 0}}};
+  std::array<pollfd, 2> fds{{{room ? options_.inputFd : -1, POLLIN, 0}, {signalPipe_, POLLIN, 0}}};
   const nfds_t count = signalPipe_ >= 0 ? 2 : 1;
   if (::poll(fds.data(), count, pollTimeoutMs(wakeAt)) > 0) {
     if (count == 2 && fds[1].revents != 0) handleSignalPipe();
-    if (fds[0].revents != 0) readTerminal();
+    if (room && fds[0].revents != 0) readTerminal();
   }
   // A sequence the terminal did not finish in time was no sequence.
-  if (partialSince_ && std::chrono::steady_clock::now() >= *partialSince_ + sequenceTimeout) {
+  if (room && partialSince_ && std::chrono::steady_clock::now() >= *partialSince_ + sequenceTimeout) {
     decoder_.finish(decoded_);
     partialSince_.reset();
     takeDecoded();
@@ -249,11 +254,14 @@ void TerminalPlatform::serviceInput(std::optional<TimePoint> deadline) {
 
 void TerminalPlatform::readTerminal() {
   bytes_.clear();
-  const bool open = device_.readWaiting(bytes_);
+  // Every key takes a byte at least, so the keys of these bytes fit into the buffer.
+  const bool open = device_.readWaiting(bytes_, keyBufferLimit - keys_.size());
   if (!bytes_.empty()) decoder_.feed(bytes_, decoded_);
+  const bool drained = !device_.bytesWaiting();
   // Everything waiting has been read: an Escape with nothing behind it is the key itself.
-  if (decoder_.holdingLoneEscape()) decoder_.finish(decoded_);
-  if (!decoder_.holding()) {
+  if (drained && decoder_.holdingLoneEscape()) decoder_.finish(decoded_);
+  // Only a sequence whose rest has not come yet can time out.
+  if (!decoder_.holding() || !drained) {
     partialSince_.reset();
   } else if (!partialSince_) {
     partialSince_ = std::chrono::steady_clock::now();
@@ -282,7 +290,7 @@ void TerminalPlatform::takeDecoded() {
       continue;
     }
     if (input.kind == TerminalInput::Kind::Key) {
-      if (keys_.size() < keyBufferLimit) keys_.push_back(input.key);
+      keys_.push_back(input.key);
       continue;
     }
     if (!mouseInstalled_ || stage_ != Stage::Screen) continue;
@@ -295,13 +303,17 @@ bool TerminalPlatform::keyWaiting() {
   noticeModeSet();
   ensureRawInput();
   serviceInput(std::chrono::steady_clock::now());
-  return !keys_.empty();
+  return keyReady();
 }
 
 KeyEvent TerminalPlatform::readKey() {
-  present();
+  noticeModeSet();
   ensureRawInput();
-  while (keys_.empty()) serviceInput(std::nullopt);
+  if (!keyReady()) serviceInput(std::chrono::steady_clock::now());
+  // Keys typed ahead are taken without drawing the screens between them, so that a burst
+  // ends on its last screen at once.
+  if (!keyReady()) present();
+  while (!keyReady()) serviceInput(std::nullopt);
   const KeyEvent key = keys_.front();
   keys_.pop_front();
   return key;
@@ -319,6 +331,7 @@ bool TerminalPlatform::resetAndInstallCallback() {
 
 MouseLatches TerminalPlatform::takeLatches() {
   serviceInput(std::chrono::steady_clock::now());
+  if (inputHeld()) return {};
   return latches_.take();
 }
 
@@ -340,8 +353,9 @@ void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) {
 }
 
 void TerminalPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {
-  present();
   ensureRawInput();
+  if (!inputWaiting()) serviceInput(std::chrono::steady_clock::now());
+  if (!inputWaiting()) present();
   while (!inputWaiting()) {
     if (withDeadline && static_cast<std::int32_t>(readTicks() - deadlineTick) >= 0) return;
     serviceInput(withDeadline ? std::optional<TimePoint>(clock_.timeOfTick(deadlineTick)) : std::nullopt);

@@ -12,6 +12,7 @@
 #include "platform/folder_file_system.h"
 #include "platform/mouse_button_latches.h"
 #include "platform/platform.h"
+#include "platform/screen_text.h"
 #include "platform/system_printer.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
@@ -52,6 +53,9 @@ class TerminalPlatform final : public Display,
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   Platform platform();
+  // After the machine check has refused a terminal that is too small: says so on the console,
+  // below the "Sorry" line, with the sizes needed and found.
+  void explainRefusal();
   VideoHardware& video() { return video_; }
   ColourDepth colourDepth() const { return style_.depth; }
   // How the graphics screen is shown, from what the terminal has answered so far.
@@ -99,7 +103,12 @@ class TerminalPlatform final : public Display,
   void readTerminal();
   void handleSignalPipe();
   void takeDecoded();
-  bool inputWaiting() const { return !keys_.empty() || latches_.pending(); }
+  bool screenFits() const { return size_.columns >= displayColumns && size_.rows >= displayRows; }
+  // While the terminal is too small to show the screen, keys and clicks wait: nothing is done
+  // unseen.
+  bool inputHeld() const { return stage_ == Stage::Screen && !screenFits(); }
+  bool keyReady() const { return !keys_.empty() && !inputHeld(); }
+  bool inputWaiting() const { return !inputHeld() && (!keys_.empty() || latches_.pending()); }
 
   TerminalOptions options_;
   TerminalDevice device_;
@@ -108,6 +117,7 @@ class TerminalPlatform final : public Display,
   SystemPrinter printer_;
   TickClock clock_;
   RenderStyle style_;
+  EightColourPalette eightColours_;
   bool isTerminal_ = false;
   bool linuxConsole_ = false;
   TerminalIdentity identity_;

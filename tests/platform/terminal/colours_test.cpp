@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -72,13 +75,127 @@ TEST(Colours, TheColourDepthComesFromColortermThenTerminfo) {
       {"", {256, false, true}, ColourDepth::TrueColour},
       {"yes", {256, false, false}, ColourDepth::Xterm256},
       {"", {88, false, false}, ColourDepth::Ansi16},
-      {"", {8, false, false}, ColourDepth::Ansi16},
+      {"", {16, false, false}, ColourDepth::Ansi16},
+      {"", {8, false, false}, ColourDepth::Ansi8},
       {"", {2, false, false}, ColourDepth::Monochrome},
       {"", {-1, false, false}, ColourDepth::Monochrome},
   };
   for (const Case& entry : cases) {
     EXPECT_EQ(chooseColourDepth(entry.colorTerm, entry.terminfo), entry.expected)
         << entry.colorTerm << " " << entry.terminfo.colourCount;
+  }
+}
+
+Rgb dac(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return rgbOfDac(DacColour{red, green, blue}); }
+
+const Rgb black{};
+const Rgb boxInside = dac(36, 39, 24);  // the title screen's DAC 2
+const Rgb boxFrame = dac(56, 46, 36);   // DAC 5
+const Rgb titleText = dac(58, 57, 0);   // DAC 6
+// The default colour roles: Text, Italics, Poetry, Quotations, Notes, all on black.
+const std::vector<Rgb> roles{dac(36, 39, 24), dac(48, 39, 26), dac(40, 40, 41), dac(44, 42, 20), dac(48, 50, 48)};
+
+std::vector<ColourPair> readingScreen() {
+  std::vector<ColourPair> pairs;
+  unsigned characters = 1200;
+  for (const Rgb role : roles) {
+    pairs.push_back(ColourPair{role, black, characters * 3 / 2, characters});
+    characters /= 3;
+  }
+  return pairs;
+}
+
+TEST(EightColourPalette, TheTitleBoxItsFrameAndItsTextStayApart) {
+  const std::vector<ColourPair> title{
+      {boxInside, black, 1500, 0},       // the screen around the box, blank
+      {titleText, boxInside, 266, 26},   // the box with the title and author
+      {boxFrame, boxFrame, 112, 0},      // the frame, blank
+      {boxFrame, black, 113, 113},       // the prompts
+      {titleText, black, 4, 4},          // the year
+  };
+  EightColourPalette palette;
+  palette.follow(title);
+  const std::uint8_t around = palette.background(black);
+  const std::uint8_t inside = palette.background(boxInside);
+  const std::uint8_t frame = palette.background(boxFrame);
+  EXPECT_EQ(around, 0);
+  EXPECT_NE(inside, around);
+  EXPECT_NE(frame, around);
+  EXPECT_NE(frame, inside);
+  // The title stays yellow, in a yellow its background shows.
+  const std::uint8_t text = palette.foreground(titleText, boxInside);
+  EXPECT_TRUE(text == 3 || text == 11) << int{text};
+  EXPECT_NE(text & 7, inside);
+}
+
+TEST(EightColourPalette, EachColourRoleHasAColourOfItsOwn) {
+  EightColourPalette palette;
+  palette.follow(readingScreen());
+  std::set<std::uint8_t> shown;
+  for (const Rgb role : roles) shown.insert(palette.foreground(role, black));
+  EXPECT_EQ(shown.size(), roles.size());
+  // The text, on most cells, takes its nearest colour: light grey.
+  EXPECT_EQ(palette.foreground(roles[0], black), 7);
+}
+
+TEST(EightColourPalette, TheTextKeepsItsColoursWhileADialogIsOpen) {
+  EightColourPalette palette;
+  palette.follow(readingScreen());
+  std::vector<std::uint8_t> before;
+  for (const Rgb role : roles) before.push_back(palette.foreground(role, black));
+  std::vector<ColourPair> withDialog = readingScreen();
+  const Rgb highlight = dac(42, 42, 42);
+  const Rgb highlighted = dac(21, 63, 21);
+  withDialog.push_back(ColourPair{titleText, black, 300, 200});  // the exit menu's box
+  withDialog.push_back(ColourPair{highlighted, highlight, 45, 40});
+  palette.follow(withDialog);
+  for (std::size_t i = 0; i < roles.size(); ++i) EXPECT_EQ(palette.foreground(roles[i], black), before[i]) << i;
+  EXPECT_EQ(palette.background(black), 0);
+  EXPECT_NE(palette.background(highlight), 0);
+  EXPECT_EQ(std::count(before.begin(), before.end(), palette.foreground(titleText, black)), 0);
+  palette.follow(readingScreen());
+  for (std::size_t i = 0; i < roles.size(); ++i) EXPECT_EQ(palette.foreground(roles[i], black), before[i]) << i;
+
+  // A text colour changed in the colour editor takes the colour the old one left.
+  std::vector<ColourPair> edited = readingScreen();
+  edited[0].foreground = dac(40, 40, 36);
+  palette.follow(edited);
+  EXPECT_EQ(palette.foreground(edited[0].foreground, black), 7);
+}
+
+// Whether a character of ANSI colour `foreground` stands out from ANSI background `background`
+// both in the VGA's colours and in xterm's, whose light grey is nearly white.
+bool standsOut(std::uint8_t foreground, std::uint8_t background) {
+  constexpr std::array<Rgb, 16> xterm{{{0, 0, 0},       {205, 0, 0},     {0, 205, 0},   {205, 205, 0},
+                                       {0, 0, 238},     {205, 0, 205},   {0, 205, 205}, {229, 229, 229},
+                                       {127, 127, 127}, {255, 0, 0},     {0, 255, 0},   {255, 255, 0},
+                                       {92, 92, 255},   {255, 0, 255},   {0, 255, 255}, {255, 255, 255}}};
+  auto apart = [](Rgb a, Rgb b) { return std::max(luminance(a), luminance(b)) - std::min(luminance(a), luminance(b)) >= 16; };
+  return apart(ansiColour(foreground), ansiColour(background)) && apart(xterm[foreground], xterm[background]);
+}
+
+TEST(EightColourPalette, ACharacterNeverDisappearsIntoItsBackground) {
+  struct Case {
+    const char* what;
+    Rgb character;
+    Rgb background;
+  };
+  const Case cases[] = {
+      {"near black on black", dac(0, 0, 8), black},
+      {"bright yellow on light grey", dac(63, 63, 21), dac(42, 42, 42)},
+      {"light green on light grey", dac(21, 63, 21), dac(42, 42, 42)},
+      {"grey on grey", dac(40, 40, 40), dac(48, 48, 48)},
+      {"the title on its box", titleText, boxInside},
+  };
+  for (const Case& entry : cases) {
+    EightColourPalette palette;
+    palette.follow(std::vector<ColourPair>{{entry.character, entry.background, 100, 50}});
+    EXPECT_TRUE(standsOut(palette.foreground(entry.character, entry.background), palette.background(entry.background)))
+        << entry.what;
+    // Colours that no screen has shown yet stand out as well.
+    const EightColourPalette fresh;
+    EXPECT_TRUE(standsOut(fresh.foreground(entry.character, entry.background), fresh.background(entry.background)))
+        << entry.what;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/video_bios.h"
 #include "rendered_screen.h"
@@ -20,6 +21,25 @@ void putText(VideoHardware& video, unsigned row, unsigned column, std::string_vi
     video.textMemory[offset] = static_cast<std::uint8_t>(c);
     video.textMemory[offset + 1] = attribute;
   }
+}
+
+// Every parameter of the output's SGR sequences.
+std::vector<int> sgrParameters(std::string_view output) {
+  std::vector<int> parameters;
+  for (std::size_t start = output.find("\x1b["); start != std::string_view::npos; start = output.find("\x1b[", start + 1)) {
+    const std::size_t end = output.find_first_not_of("0123456789;", start + 2);
+    if (end == std::string_view::npos || output[end] != 'm') continue;
+    int value = 0;
+    for (std::size_t i = start + 2; i <= end; ++i) {
+      if (output[i] == ';' || output[i] == 'm') {
+        parameters.push_back(value);
+        value = 0;
+      } else {
+        value = value * 10 + (output[i] - '0');
+      }
+    }
+  }
+  return parameters;
 }
 
 Rgb colourOf(const VideoHardware& video, unsigned index) { return rgbOfDac(video.dac[video.paletteRegisters[index]]); }
@@ -117,6 +137,26 @@ TEST_F(FrameWriterTest, WithoutDirectColourTheNearestTerminalColoursAreUsed) {
   EXPECT_EQ(ansi.terminal.cell(top, left + 1).backgroundIndex, 1);  // and its red ANSI's 1
 }
 
+TEST_F(FrameWriterTest, EightColoursShowTheBrightHalfInBold) {
+  putText(video, 0, 0, "y", 0x0E);
+  putText(video, 0, 1, "g", 0x07);
+  putText(video, 0, 2, "b", 0x17);
+  Screen screen(ColourDepth::Ansi8);
+  const std::string update = screen.present(video);
+  const test::ShownCell yellow = screen.terminal.cell(top, left);
+  EXPECT_TRUE(yellow.bold);
+  EXPECT_EQ(yellow.foregroundIndex, 3);
+  EXPECT_EQ(yellow.backgroundIndex, 0);
+  // Bold goes off again for the dim colour after it.
+  const test::ShownCell grey = screen.terminal.cell(top, left + 1);
+  EXPECT_FALSE(grey.bold);
+  EXPECT_EQ(grey.foregroundIndex, 7);
+  EXPECT_EQ(screen.terminal.cell(top, left + 2).foregroundIndex, 7);
+  EXPECT_EQ(screen.terminal.cell(top, left + 2).backgroundIndex, 4);  // the PC's blue is ANSI's 4
+  // Only the colours an 8-colour terminal knows are sent.
+  for (const int parameter : sgrParameters(update)) EXPECT_TRUE(parameter < 90 || parameter > 107) << parameter;
+}
+
 TEST_F(FrameWriterTest, MonochromeShowsBrightBackgroundsReversed) {
   putText(video, 0, 0, "menu", 0x70);
   putText(video, 0, 4, "text", 0x07);
@@ -209,16 +249,32 @@ TEST_F(FrameWriterTest, GraphicsModeBlackensTheWholeTerminalForThePicture) {
   }
 }
 
-TEST(SizeNotice, ATooSmallTerminalShowsOneLine) {
-  Frame frame;
-  composeSizeNotice(60, 20, frame);
-  std::string out;
-  appendFrameUpdate(Frame{}, frame, RenderStyle{}, out);
-  test::VtermTerminal terminal(20, 60);
-  terminal.feed(out);
-  EXPECT_EQ(terminal.rowText(0), "The reader needs 80 x 25 cells; this terminal has 60 x 20.");
-  EXPECT_EQ(terminal.rowText(1), "");
-  EXPECT_FALSE(terminal.cursorVisible());
+TEST(SizeNotice, ATooSmallTerminalShowsTheNoticeInRowsBrokenAtBlanks) {
+  struct Case {
+    unsigned columns;
+    unsigned rows;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {79, 30, {"The reader needs a terminal of at least 80 x 25 cells; this one has 79 x 30."}},
+      {40, 20, {"The reader needs a terminal of at least", "80 x 25 cells; this one has 40 x 20."}},
+      // A word longer than a row is cut; rows beyond the terminal's are left out.
+      {5, 3, {"The", "reade", "r"}},
+  };
+  for (const Case& entry : cases) {
+    Frame frame;
+    composeSizeNotice(entry.columns, entry.rows, frame);
+    std::string out;
+    appendFrameUpdate(Frame{}, frame, RenderStyle{}, out);
+    test::VtermTerminal terminal(entry.rows, entry.columns);
+    terminal.feed(out);
+    std::vector<std::string> rows;
+    for (unsigned row = 0; row < entry.rows; ++row) rows.push_back(terminal.rowText(row));
+    std::vector<std::string> expected = entry.shown;
+    expected.resize(entry.rows);
+    EXPECT_EQ(rows, expected) << entry.columns;
+    EXPECT_FALSE(terminal.cursorVisible());
+  }
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST(KeyDecoder, AnUnfinishedSequenceIsDroppedButEscapeBracketIsAltBracket) {
 }
 
 TEST(KeyDecoder, SgrMouseReportsPressesAndReleasesOfLeftAndRight) {
-  const auto inputs = decode("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<64;3;3M\x1b[<32;4;4M\x1b[<1;2;2M");
+  const auto inputs = decode("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<32;4;4M\x1b[<1;2;2M");
   const std::vector<TerminalInput> expected{
       {TerminalInput::Kind::MousePress, {}, MouseButton::Left},
       {TerminalInput::Kind::MouseRelease, {}, MouseButton::Left},
@@ -252,6 +252,28 @@ TEST(KeyDecoder, SgrMouseReportsPressesAndReleasesOfLeftAndRight) {
       {TerminalInput::Kind::MouseRelease, {}, MouseButton::Right},
   };
   EXPECT_EQ(inputs, expected);
+}
+
+TEST(KeyDecoder, TheWheelIsUpAndDownAndNoButton) {
+  const TerminalInput up{TerminalInput::Kind::Key, keys::up};
+  const TerminalInput down{TerminalInput::Kind::Key, keys::down};
+  const TerminalInput leftPress{TerminalInput::Kind::MousePress, {}, MouseButton::Left};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<TerminalInput> expected;
+  };
+  const Case cases[] = {
+      {"a burst of three steps up", "\x1b[<64;3;3M\x1b[<64;3;3M\x1b[<64;3;3M", {up, up, up}},
+      {"a step down", "\x1b[<65;3;3M", {down}},
+      {"with Shift, Alt or Ctrl", "\x1b[<68;3;3M\x1b[<73;3;3M\x1b[<81;3;3M", {up, down, down}},
+      {"a release some terminals send", "\x1b[<64;3;3m", {}},
+      {"sideways", "\x1b[<66;3;3M\x1b[<67;3;3M", {}},
+      {"while the left button is down", "\x1b[<0;3;3M\x1b[<65;3;3M", {leftPress, down}},
+      {"old reports", "\x1b[M`!!\x1b[Ma!!", {up, down}},
+      {"old reports leave the buttons down", "\x1b[M !!\x1b[Ma!!", {leftPress, down}},
+  };
+  for (const Case& entry : cases) EXPECT_EQ(decode(entry.bytes), entry.expected) << entry.name;
 }
 
 TEST(KeyDecoder, OldMouseReportsReleaseTheButtonsThatWereDown) {

@@ -7,6 +7,7 @@ namespace txr::test {
 
 std::string RenderedScreen::present(const VideoHardware& video) {
   composeFrame(video, renderedColumns, renderedRows, next_);
+  if (style_.depth == ColourDepth::Ansi8) fitToEightColours(next_, eightColours_);
   std::string out;
   appendFrameUpdate(shown_, next_, style_, out);
   std::swap(shown_, next_);

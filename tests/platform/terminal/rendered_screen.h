@@ -28,6 +28,7 @@ class RenderedScreen {
 
  private:
   RenderStyle style_;
+  EightColourPalette eightColours_;
   Frame shown_;
   Frame next_;
 };

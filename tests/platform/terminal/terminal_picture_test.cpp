@@ -71,11 +71,11 @@ DecodedSixels decodeSixels(std::string sixels) {
   return decoded;
 }
 
-TerminalOptions optionsFor(int fd, const char* colourTerm) {
+TerminalOptions optionsFor(int fd, const char* colourTerm, const char* terminalType) {
   TerminalOptions options;
   options.inputFd = fd;
   options.outputFd = fd;
-  options.terminalType = "xterm-256color";
+  options.terminalType = terminalType;
   options.colourTerm = colourTerm;
   options.folder = std::filesystem::temp_directory_path().string();
   options.handleSignals = false;
@@ -85,8 +85,8 @@ TerminalOptions optionsFor(int fd, const char* colourTerm) {
 class TerminalPicture : public ::testing::Test {
  protected:
   // Brings the screen up, which asks the terminal; the test answers as that terminal would.
-  void startAnswering(const char* colourTerm, std::string_view answers) {
-    platform = std::make_unique<TerminalPlatform>(optionsFor(terminal.slave(), colourTerm));
+  void startAnswering(const char* colourTerm, std::string_view answers, const char* terminalType = "xterm-256color") {
+    platform = std::make_unique<TerminalPlatform>(optionsFor(terminal.slave(), colourTerm, terminalType));
     setVideoMode(platform->video(), VideoMode::Text80x25);
     putText(platform->video(), 0, 0, "reading before the picture");
     platform->present();
@@ -195,6 +195,67 @@ TEST_F(TerminalPicture, ASymbolsTerminalGetsBlocksInItsColoursAndTheTextComesBac
         ASSERT_TRUE(screen->cell(row, column).defaultBackground) << row << ", " << column;
       }
     }
+  }
+}
+
+// How much of a cell shows the terminal's foreground, for the symbols of two tones.
+std::optional<double> lightShare(const test::ShownCell& cell) {
+  double share = 0;
+  switch (cell.character) {
+    case U' ': share = 0; break;
+    case U'\u2588': share = 1; break;
+    case U'\u2580': case U'\u2584': case U'\u258C': case U'\u2590': case U'\u259A': case U'\u259E': share = 0.5; break;
+    case U'\u2596': case U'\u2597': case U'\u2598': case U'\u259D': share = 0.25; break;
+    case U'\u2599': case U'\u259B': case U'\u259C': case U'\u259F': share = 0.75; break;
+    default:
+      if (cell.character >= U'\u2581' && cell.character <= U'\u2587') share = (cell.character - U'\u2580') / 8.0;
+      else if (cell.character >= U'\u2589' && cell.character <= U'\u258F') share = (U'\u2590' - cell.character) / 8.0;
+      else return std::nullopt;
+  }
+  return cell.reverse ? 1 - share : share;
+}
+
+TEST_F(TerminalPicture, TerminalsOfFewColoursGetTheGreysDitheredInTwoTones) {
+  // The grid smaller, in the middle of a black screen as a picture stands: blocks of 80 x 64
+  // pixels, 10 x 4 cells, from pixel 160, 112 (cell 20, 7 of the picture's 80 x 30).
+  constexpr unsigned left = 160;
+  constexpr unsigned top = 112;
+  auto colourAt = [](unsigned x, unsigned y) {
+    if (x < left || x >= left + 320 || y < top || y >= top + 256) return 0U;
+    return blockColour((x - left) / 80, (y - top) / 64);
+  };
+  for (const char* type : {"vt100", "xterm"}) {
+    terminal.clearOutput();
+    startAnswering("", "\x1b[?62;22c", type);
+    test::drawGreyScreen(platform->video(), colourAt);
+    platform->present();
+    auto screen = std::make_unique<test::VtermTerminal>(terminalRows, terminalColumns);
+    screen->feed(terminal.output("\x1b[30;11H"));
+    // The share of light in each block follows its grey.
+    std::array<double, 16> shareOfColour{};
+    for (unsigned by = 0; by < blocksAcross; ++by) {
+      for (unsigned bx = 0; bx < blocksAcross; ++bx) {
+        double light = 0;
+        unsigned cells = 0;
+        for (unsigned row = 7 + 4 * by + 1; row < 7 + 4 * by + 3; ++row) {
+          for (unsigned column = 10 + 20 + 10 * bx + 1; column < 10 + 20 + 10 * bx + 9; ++column) {
+            const test::ShownCell cell = screen->cell(row, column);
+            const std::optional<double> share = lightShare(cell);
+            ASSERT_TRUE(share.has_value()) << type << ": U+" << std::hex << unsigned(cell.character);
+            EXPECT_TRUE(cell.defaultForeground && cell.defaultBackground) << type << " at " << row << ", " << column;
+            light += *share;
+            ++cells;
+          }
+        }
+        shareOfColour[blockColour(bx, by)] = light / cells;
+      }
+    }
+    EXPECT_LT(shareOfColour[0], 0.1) << type;
+    EXPECT_GT(shareOfColour[15], 0.75) << type;
+    for (unsigned colour = 0; colour + 4 < 16; ++colour) {
+      EXPECT_LT(shareOfColour[colour], shareOfColour[colour + 4]) << type << ": grey " << colour;
+    }
+    platform.reset();
   }
 }
 

@@ -251,13 +251,14 @@ TEST_F(TerminalPlatformTest, ATerminalWithSynchronizedUpdatesGetsEachFrameAsOne)
 }
 
 TEST(TerminalPlatformSize, ATerminalTooSmallShowsTheNotice) {
-  test::PseudoTerminal terminal(20, 70);
+  test::PseudoTerminal terminal(10, 40);
   TerminalPlatform platform(optionsFor(terminal.slave()));
   setVideoMode(platform.video(), VideoMode::Text80x25);
   platform.present();
-  test::VtermTerminal screen(20, 70);
-  screen.feed(terminal.output("20."));
-  EXPECT_EQ(screen.rowText(0), "The reader needs 80 x 25 cells; this terminal has 70 x 20.");
+  test::VtermTerminal screen(10, 40);
+  screen.feed(terminal.output("10."));
+  EXPECT_EQ(screen.rowText(0), "The reader needs a terminal of at least");
+  EXPECT_EQ(screen.rowText(1), "80 x 25 cells; this one has 40 x 10.");
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ ShownCell VtermTerminal::cell(unsigned row, unsigned column) const {
   vterm_screen_convert_color_to_rgb(screen_, &background);
   shown.foreground = Rgb{foreground.rgb.red, foreground.rgb.green, foreground.rgb.blue};
   shown.background = Rgb{background.rgb.red, background.rgb.green, background.rgb.blue};
+  shown.bold = raw.attrs.bold != 0;
   shown.blink = raw.attrs.blink != 0;
   shown.reverse = raw.attrs.reverse != 0;
   return shown;

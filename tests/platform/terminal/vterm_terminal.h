@@ -21,6 +21,7 @@ struct ShownCell {
   std::optional<std::uint8_t> backgroundIndex;
   bool defaultForeground = false;
   bool defaultBackground = false;
+  bool bold = false;
   bool blink = false;
   bool reverse = false;
 };

@@ -99,6 +99,21 @@ PixelImage renderedAfter(const std::string& script, BlinkPhase phase) {
   return image;
 }
 
+std::vector<FramePicture> framesDuring(const std::string& opening, const std::string& during, const std::filesystem::path& book) {
+  ReaderSession session(book.string(), sampleEdition());
+  session.run(opening);
+  std::vector<FramePicture> frames;
+  HeadlessPlatform& machine = session.machine();
+  machine.setAtEachRetrace([&frames, &machine] {
+    const VideoHardware& video = machine.video();
+    FramePicture& frame = frames.emplace_back(FramePicture{video.startAddress, video.presetRowScan, {}});
+    renderDisplay(video, BlinkPhase{}, frame.image);
+  });
+  session.run(during);
+  machine.setAtEachRetrace({});
+  return frames;
+}
+
 bool showsText(const PixelImage& shot, const PixelImage& image) {
   const PixelSize size{static_cast<int>(shot.width), static_cast<int>(shot.height)};
   const PixelRect place = screenPlacement(ScreenKind::Text, size);

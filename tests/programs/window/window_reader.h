@@ -54,6 +54,17 @@ class WindowReader {
 std::unique_ptr<VideoHardware> displayAfter(const std::string& script, const std::filesystem::path& book = {});
 PixelImage renderedAfter(const std::string& script, BlinkPhase phase = {});
 
+// One frame of the headless reader as the window backend renders it, with the registers that
+// place the text.
+struct FramePicture {
+  std::uint16_t startAddress = 0;
+  std::uint8_t presetRowScan = 0;
+  PixelImage image;
+};
+// The frames the headless reader shows at each retrace while it runs `during`, after
+// `opening` has run, on `book`.
+std::vector<FramePicture> framesDuring(const std::string& opening, const std::string& during, const std::filesystem::path& book);
+
 // The window shows the text screen `image` where the geometry puts it, each pixel a square
 // block of the whole factor, with black around it.
 bool showsText(const PixelImage& shot, const PixelImage& image);

@@ -3,18 +3,23 @@
 // after the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "book/screen_font.h"
 #include "platform/rgb_colour.h"
 #include "press/encoding/font_encoder.h"
 #include "platform/rom_font.h"
+#include "support/config_files.h"
 #include "support/program_files.h"
 #include "programs/screen_texts.h"
 #include "programs/window/virtual_display.h"
@@ -46,6 +51,20 @@ void invertBookGlyphs(const std::filesystem::path& book, std::initializer_list<s
   rewritten.insert(rewritten.end(), old.begin() + static_cast<std::ptrdiff_t>(oldSection), old.end());
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(rewritten.data()),
                                                                  static_cast<std::streamsize>(rewritten.size()));
+}
+
+// The colour that palette index `index` shows, as the window's pixels hold it.
+std::uint32_t indexColour(const VideoHardware& video, unsigned index) {
+  const Rgb rgb = rgbOfDac(video.dac[video.paletteRegisters[index] & 63]);
+  return static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+}
+
+// Whether the window's pixel (x, y), at the start factor of 2, lies in the cells of the rows
+// and columns given.
+bool inCells(unsigned x, unsigned y, unsigned firstRow, unsigned lastRow, unsigned firstColumn, unsigned lastColumn) {
+  const unsigned row = y / (2 * cellPixelHeight);
+  const unsigned column = x / (2 * cellPixelWidth);
+  return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
 }
 
 constexpr int screenWidth = 1600;
@@ -122,16 +141,12 @@ TEST_F(WindowReaderTest, ReadingScreenDrawsTheBooksQuotationMarksAndDashesFromIt
     while (cell < 2000 && video.textMemory[cell * 2] != code) ++cell;
     ASSERT_LT(cell, 2000U) << "code " << int(code) << " is not on the page";
     const std::uint8_t attribute = video.textMemory[cell * 2 + 1];
-    const auto colour = [&video](unsigned index) {
-      const Rgb rgb = rgbOfDac(video.dac[video.paletteRegisters[index] & 63]);
-      return static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
-    };
     const unsigned left = 2 * (cell % 80 * 9);
     const unsigned top = 2 * (cell / 80 * 16);
     for (unsigned line = 0; line < 16; ++line) {
       for (unsigned x = 0; x < 8; ++x) {
         const bool ink = ((glyph(video.font)[line] >> (7 - x)) & 1) != 0;
-        EXPECT_EQ(shot.at(left + 2 * x, top + 2 * line), colour(ink ? attribute & 15 : (attribute >> 4) & 7))
+        EXPECT_EQ(shot.at(left + 2 * x, top + 2 * line), indexColour(video, ink ? attribute & 15 : (attribute >> 4) & 7))
             << "code " << int(code) << " line " << line << " column " << x;
       }
     }
@@ -166,6 +181,84 @@ TEST_F(WindowReaderTest, LeftButtonIsSpaceAndPShowsThePictureAgain) {
                              [&](const PixelImage& shot) { return showsPicture(shot, picture); }));
   display().keys("a");
   EXPECT_TRUE(shows(window, "first-page-again", renderedAfter("LeftClick a P a")));
+}
+
+TEST_F(WindowReaderTest, SpaceGlidesTheTextUpAScanLineAFrameAndPausesOnTheFrameReached) {
+  WindowReader reader(display());
+  // At the slowest speed each frame stands for 15 ticks, long enough to see every one of them.
+  writeConfigFile((reader.book() / "TXR314.CNF").string(), settingsRecord(TestSettings{12, 12, 9, 1}));
+  const std::vector<FramePicture> frames = framesDuring("a a", "Space Wait:250", reader.book());
+  // The pictures of the first row coming in, one for each scan line it has risen.
+  std::vector<const PixelImage*> risen(16, nullptr);
+  for (const FramePicture& frame : frames) {
+    if (frame.startAddress == 0) risen[frame.presetRowScan] = &frame.image;
+  }
+  ASSERT_TRUE(std::find(risen.begin(), risen.end(), nullptr) == risen.end()) << "the headless reader skipped a scan line";
+  const auto scanLinesRisen = [&risen](const PixelImage& shot) -> std::optional<unsigned> {
+    for (unsigned line = 1; line < risen.size(); ++line) {
+      if (showsText(shot, *risen[line])) return line;
+    }
+    return std::nullopt;
+  };
+
+  const unsigned long window = openFirstPage(reader);
+  display().keys("space");
+  // Every frame reaches the window by itself, no key needed, each one scan line on.
+  for (const unsigned line : {1U, 2U, 3U}) {
+    ASSERT_TRUE(shows(window, "risen-" + std::to_string(line) + "-scan-lines", *risen[line]));
+  }
+  display().keys("space");
+  // Paused, the picture stays on one frame for longer than two frames last at this speed.
+  std::optional<unsigned> paused;
+  ASSERT_TRUE(pollUntil([&] {
+    const std::optional<unsigned> before = scanLinesRisen(display().capture(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    paused = scanLinesRisen(display().capture(window));
+    return before && before == paused;
+  }));
+  EXPECT_GE(*paused, 4U);
+  ASSERT_LT(*paused, 15U);
+  display().keys("space");
+  EXPECT_TRUE(shows(window, "resumed", *risen[*paused + 1]));
+}
+
+TEST_F(WindowReaderTest, ColourEditorRecoloursEveryTextCellAtOnceAndEnterKeepsTheColour) {
+  WindowReader reader(display());
+  const unsigned long window = openFirstPage(reader);
+  const PixelImage page = display().capture(window);
+  display().keys("d");
+  ASSERT_TRUE(shows(window, "colour-editor", renderedAfter("a a D")));
+  const PixelImage editor = display().capture(window);
+  display().keys("b Right Right");
+  const std::unique_ptr<VideoHardware> changed = displayAfter("a a D B Right Right");
+  PixelImage expected;
+  renderDisplay(*changed, BlinkPhase{}, expected);
+  ASSERT_TRUE(shows(window, "background-changed", expected));
+  const PixelImage shot = display().capture(window);
+  const std::uint32_t oldBackground = indexColour(*displayAfter("a a"), 7);
+  const std::uint32_t newBackground = indexColour(*changed, 7);
+  ASSERT_NE(oldBackground, newBackground);
+  // Every text cell outside the editor's box has the new background; the box keeps its
+  // colours, its black too, which is another palette index.
+  for (unsigned y = 0; y < shot.height; ++y) {
+    for (unsigned x = 0; x < shot.width; ++x) {
+      const std::uint32_t before = editor.at(x, y);
+      if (inCells(x, y, 13, 21, 1, 25)) {
+        ASSERT_NE(shot.at(x, y), newBackground) << "pixel " << x << ", " << y << " of the editor's box";
+      } else {
+        ASSERT_EQ(shot.at(x, y), before == oldBackground ? newBackground : before) << "pixel " << x << ", " << y;
+      }
+    }
+  }
+  display().keys("Return");
+  ASSERT_TRUE(shows(window, "background-kept", renderedAfter("a a D B Right Right Enter")));
+  // The page as it was, with its background in the new colour.
+  const PixelImage kept = display().capture(window);
+  for (unsigned y = 0; y < kept.height; ++y) {
+    for (unsigned x = 0; x < kept.width; ++x) {
+      ASSERT_EQ(kept.at(x, y), page.at(x, y) == oldBackground ? newBackground : page.at(x, y)) << "pixel " << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(WindowReaderTest, DialogIsDrawnOverTheTextAndTakenAwayAgain) {
