@@ -1,6 +1,7 @@
 // Presses the small inputs that the book source parser (or else the plain etext import) takes:
 // a refusal of the press is fine; a book it makes must load in the reader, and must write back
 // as a source that presses to the very same tokens, checkpoints and edition.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "press/pipeline/book_press.h"
 #include "press/plain/plain_import.h"
+#include "press/source/help_page.h"
 #include "press/source/source_writer.h"
 #include "support/loader_machine.h"
 
@@ -20,6 +22,33 @@ constexpr std::size_t maxInputBytes = 2048;
 
 void check(bool condition) {
   if (!condition) __builtin_trap();
+}
+
+// The default help page is the same in every book that has none of its own, and it is most of
+// a small book's text: pressed with every input, it made each press twenty times slower. A page
+// of one row stands in for it. The page itself is pressed, dumped and pressed again by the
+// round-trip tests of generated books and plain texts.
+void shortenDefaultHelpPage(txr::press::DisplayStream& stream) {
+  using txr::press::DisplayItem;
+  using txr::press::DisplayStream;
+  static const DisplayStream defaultPage = [] {
+    DisplayStream page;
+    txr::press::appendDefaultHelpPage({}, page);
+    return page;
+  }();
+  static const DisplayStream shortPage = [] {
+    DisplayStream page;
+    std::vector<txr::press::SourceError> unshown;
+    txr::press::buildHelpPage({{"Keys.", {}}}, {}, page, unshown);
+    return page;
+  }();
+  const auto sameItem = [](const DisplayItem& a, const DisplayItem& b) { return a.kind == b.kind && a.byte == b.byte; };
+  if (stream.size() < defaultPage.size() ||
+      !std::equal(defaultPage.begin(), defaultPage.end(), stream.begin(), sameItem)) {
+    return;
+  }
+  stream.erase(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(defaultPage.size()));
+  stream.insert(stream.begin(), shortPage.begin(), shortPage.end());
 }
 
 void checkLoads(const txr::press::EncodedBook& files) {
@@ -48,7 +77,8 @@ void checkWritesBack(const txr::press::PressedBook& pressed) {
   for (std::size_t t = 0; t < pressed.tokens.size(); ++t) check(arranged.tokens[t].bytes == pressed.tokens[t].bytes);
 }
 
-void press(const txr::press::ParsedSource& source) {
+void press(txr::press::ParsedSource& source) {
+  shortenDefaultHelpPage(source.stream);
   const txr::press::PressResult result = txr::press::pressBook(source, std::nullopt);
   if (!result.book) return;
   checkLoads(result.book->files);

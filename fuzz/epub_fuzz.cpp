@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the EPUB reader: bytes that start as a ZIP container are the whole
-// EPUB; any others are the one content document (and style sheet) of a small EPUB made around
-// them, so that the markup path is reached without a container to guess. Refusals are fine,
-// crashes and sanitizer reports are not; the book source it writes must read as one.
+// EPUB; any others (their first kilobyte) are the one content document (and style sheet) of a
+// small EPUB made around them, so that the markup path is reached without a container to
+// guess. Refusals are fine, crashes and sanitizer reports are not; the book source it writes
+// must read as one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parsed_source_check.h"
@@ -13,6 +16,9 @@
 #include "press/epub/zip_writer.h"
 
 namespace {
+
+// A longer document only repeats what shorter ones reach, at a cost that grows with its length.
+constexpr std::size_t maxDocumentBytes = 1024;
 
 std::vector<std::uint8_t> epubAround(const std::string& document) {
   const std::string container =
@@ -38,13 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // names a zone.
   [[maybe_unused]] static const bool zoneNamed = setenv("TZ", "UTC", 0) == 0;
   std::vector<std::uint8_t> bytes(data, data + size);
-  if (size < 2 || data[0] != 'P' || data[1] != 'K') bytes = epubAround(std::string(data, data + size));
-  // Replacing characters changes only what a reading without it refuses.
-  for (const bool replace : {false, true}) {
-    std::vector<std::string> warnings;
-    const txr::press::EpubImport epub = txr::press::importEpub(bytes, {{}, replace}, warnings);
-    if (epub.source) txr::fuzz::checkParsedSource(*epub.source);
-    if (!epub.errors) break;
+  if (size < 2 || data[0] != 'P' || data[1] != 'K') {
+    bytes = epubAround(std::string(data, data + std::min(size, maxDocumentBytes)));
   }
+  // An input of odd length is read with characters without a code replaced: each input is read
+  // once, the cost of a second reading for every refused one, and both readings are fuzzed.
+  const bool replace = size % 2 == 1;
+  std::vector<std::string> warnings;
+  const txr::press::EpubImport epub = txr::press::importEpub(std::move(bytes), {{}, replace}, warnings);
+  if (epub.source) txr::fuzz::checkParsedSource(*epub.source);
   return 0;
 }
