@@ -25,9 +25,9 @@ void check(bool condition) {
 }
 
 // The default help page is the same in every book that has none of its own, and it is most of
-// a small book's text: pressed with every input, it made each press twenty times slower. A page
-// of one row stands in for it. The page itself is pressed, dumped and pressed again by the
-// round-trip tests of generated books and plain texts.
+// a small book's text: with it, a book of a few lines took twenty times as long to press. A
+// page of one row stands in for it; the page itself is pressed, dumped and pressed again by
+// the round-trip tests of generated books and plain texts.
 void shortenDefaultHelpPage(txr::press::DisplayStream& stream) {
   using txr::press::DisplayItem;
   using txr::press::DisplayStream;
