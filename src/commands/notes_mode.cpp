@@ -1,5 +1,5 @@
 // N cycles 1 -> 2 -> 1 and goes from hidden to full; 0 then N hides the notes. Each change
-// lays the screen out again from its top.
+// lays the screen out again at its top line, as reading forward lays it out in the new mode.
 #include "commands/notes_mode.h"
 
 #include "commands/input.h"
@@ -12,7 +12,7 @@ namespace txr {
 CommandOutcome cycleNotesMode(Reader& reader, KeyEvent) {
   std::uint8_t& mode = reader.settings.notesMode;
   mode = mode == notesHidden ? notesShown : mode >= notesShown ? notesMarked : static_cast<std::uint8_t>(mode + 1);
-  return redisplayAtTop(reader, true);
+  return redisplayInNewNotesMode(reader);
 }
 
 CommandOutcome zeroPrefix(Reader& reader, KeyEvent) {
@@ -23,7 +23,7 @@ CommandOutcome zeroPrefix(Reader& reader, KeyEvent) {
     return CommandOutcome::stay();
   }
   reader.settings.notesMode = notesHidden;
-  return redisplayAtTop(reader, true);
+  return redisplayInNewNotesMode(reader);
 }
 
 }  // namespace txr

@@ -11,6 +11,7 @@
 #include "layout/checkpoint_seek.h"
 #include "layout/formatting_codes.h"
 #include "layout/margins.h"
+#include "layout/notes.h"
 #include "layout/target_seek.h"
 
 namespace txr {
@@ -64,15 +65,34 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
   const FormatState topState = layout.screen.lineStarts[0].formatState;
   const bool inNote = withNoteTest && (topState & style_bits::NoteStyle);
   const bool continuation = topState & line_flags::ContinuationLine;
+  // A top inside a shown note or on a continued verse row may lie where reading forward
+  // begins no line (a margins change keeps the top word in the top row), so the screen is
+  // laid out again the way the margins change lays it out, which starts it at the top word.
+  positioning.relayoutInNote = inNote && reader.settings.notesMode == notesShown;
+  positioning.relayoutContinuation = continuation;
   bool laidOutAgain = false;
   if (inNote || continuation) {
     if (inNote) positioning.noteTopResync = true;
     laidOutAgain = seekBeforeTop(reader);
-    if (laidOutAgain && !positioning.relayoutInNote) positioning.relayoutHideOne = true;
-    if (!laidOutAgain) positioning.noteTopResync = false;
   }
-  if (!laidOutAgain) resumeAtTop(reader);
+  if (!laidOutAgain) {
+    // Resumed directly: no positioning will meet the markers and clear them.
+    positioning.noteTopResync = false;
+    positioning.relayoutInNote = false;
+    positioning.relayoutContinuation = false;
+    resumeAtTop(reader);
+  }
   layout.screen.rowsOnScreen = 0;
+  return CommandOutcome::resume();
+}
+
+CommandOutcome redisplayInNewNotesMode(Reader& reader) {
+  const FormatState topState = reader.layout.screen.lineStarts[0].formatState;
+  if (topState & (style_bits::NoteStyle | line_flags::ContinuationLine)) return redisplayAtTop(reader, true);
+  PositioningState& positioning = reader.layout.positioning;
+  positioning.relayoutAtLine = seekBeforeTop(reader);
+  if (!positioning.relayoutAtLine) resumeAtTop(reader);
+  reader.layout.screen.rowsOnScreen = 0;
   return CommandOutcome::resume();
 }
 

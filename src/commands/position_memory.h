@@ -17,6 +17,9 @@ void rememberPosition(Reader& reader);
 void loadPosition(Reader& reader, const PositionRecord& position);
 // Lays the screen out again from its top line start.
 CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest);
+// The same after the notes mode has changed: from the checkpoint before the top, starting with
+// the line that now holds the top.
+CommandOutcome redisplayInNewNotesMode(Reader& reader);
 CommandOutcome returnToPrevious(Reader& reader, KeyEvent key);
 
 }  // namespace txr

@@ -64,8 +64,10 @@ struct PositioningState {
   bool endOfBook = false;
   bool relayoutInNote = false;
   bool relayoutContinuation = false;
-  bool relayoutHideOne = false;
   bool noteTopResync = false;
+  // The notes mode has changed: the screen starts with the line that holds the old top as
+  // reading forward now lays it out, since notes before the top may move its lines.
+  bool relayoutAtLine = false;
   // The line ending exactly at the target is hidden too: after a margins change with the top
   // on a continuation line, so the top word stays in the top row, and when the screen starts
   // with the line holding a note's opening code.

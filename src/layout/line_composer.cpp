@@ -124,10 +124,11 @@ int consumeAlignmentRequest(Reader& reader, int cellCount) {
 
 // A row reaches the screen here, in plain characters when they are switched on: they are put
 // into the shown copy, so the composed row keeps the font's glyphs for the measures made on
-// it and for rows composed for a copy.
+// it and for rows composed for a copy. The help page, composed again after the picture, keeps
+// the font's glyphs as at start-up.
 void showRow(Reader& reader, std::span<const ScreenCell> row, int count) {
   ComposerState& composer = reader.layout.composer;
-  if (reader.commands.plainCharacters) {
+  if (reader.commands.plainCharacters && reader.commands.titleStage == 0) {
     const auto cells = static_cast<std::size_t>(std::min(count, static_cast<int>(composer.shownRow.size())));
     if (row.data() != composer.shownRow.data()) std::copy_n(row.begin(), cells, composer.shownRow.begin());
     reader.upper.translateForDisplay(std::span<ScreenCell>(composer.shownRow).first(cells));
@@ -392,13 +393,16 @@ LayoutFlow dash(Reader& reader) {
   const std::uint8_t before = start > composer.textStart ? cellCharacter(composer.rowBuffer[start - 1]) : 0;
   const bool lastByte = composer.currentByte + 1 >= composer.currentText.size();
   const bool nextNoBreak = !lastByte && isNoBreakBefore(composer.currentText[composer.currentByte + 1]);
+  // A line that begins at a hyphen is resumed without it, as the hyphen ended the row before,
+  // so a hyphen right after the dash does not begin a line.
+  const bool nextIsHyphen = !lastByte && composer.currentText[composer.currentByte + 1] == '-';
   const bool afterPunctuation = before == ';' || before == ',' || before == ':' || before == '.' || before == '!' ||
                                 before == '?' || before == codes::OpeningQuote;
   if (composer.writePos > composer.textLimit || afterPunctuation) {
     if (start <= composer.textLimit && !nextNoBreak && before != codes::OpeningQuote) {
       setBreak(reader, start - 1, start, lineStartHere(reader));
     }
-  } else if (!nextNoBreak) {
+  } else if (!nextNoBreak && !nextIsHyphen) {
     LineStart next = lineStartHere(reader);
     --next.charsRemaining;
     setBreak(reader, composer.writePos - 1, composer.writePos, next);

@@ -37,15 +37,22 @@ void restoreSavedState(Reader& reader) {
   layout.currentAttribute = attributeForStyles(layout.formatState);
 }
 
+// Whether the top of a redisplay begins in `text`, the token that closes a hidden note, after
+// its closing code.
+bool topAfterTheNote(const PositioningState& positioning, std::span<const std::uint8_t> text) {
+  const std::size_t topByte = text.size() - std::min<std::size_t>(positioning.target.charsRemaining, text.size());
+  const auto close = std::find(text.begin(), text.end(), codes::Note);
+  return close != text.end() && topByte > static_cast<std::size_t>(close - text.begin());
+}
+
 // The positioning checks for a token consumed inside a hidden note that opens at `noteCode`.
-LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode) {
+LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
   ComposerState& composer = layout.composer;
   const std::uint32_t n = layout.tokenNumber;
   if (positioning.seekMode == SeekMode::AwaitLineAtToken && n == positioning.target.tokenNumber) {
     composer.linesToHide = 1;
-    layout.formatState &= static_cast<FormatState>(~ContinuationLine);
     positioning.seekMode = SeekMode::AwaitHighlight;
   }
   if (positioning.seekMode == SeekMode::AwaitHighlight && n == positioning.highlightToken) {
@@ -62,6 +69,9 @@ LayoutFlow followHiddenToken(Reader& reader, const LineStart& noteCode) {
       alignToNoteCode(reader, noteCode);
     } else if (positioning.pageBackActive) {
       positioning.alignMode = AlignMode::CountToTarget;
+    } else if (positioning.relayoutContinuation && topAfterTheNote(positioning, text)) {
+      positioning.seekMode = SeekMode::Idle;
+      return restartAtTopByte(reader, text);
     } else {
       positioning.seekMode = SeekMode::Idle;
       alignToTarget(reader);
@@ -89,7 +99,7 @@ LayoutFlow skipNote(Reader& reader) {
     const std::span<const std::uint8_t> text = wordText(reader.book, wordNumberOf(reader.book, token));
     ++layout.tokenNumber;
     if (layout.positioning.seekMode != SeekMode::Idle) {
-      const LayoutFlow flow = followHiddenToken(reader, noteCode);
+      const LayoutFlow flow = followHiddenToken(reader, noteCode, text);
       if (flow != LayoutFlow::Continue) return flow;
     }
     if (text.size() == 1 && text[0] == codes::EndOfBook) {

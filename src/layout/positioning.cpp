@@ -21,13 +21,27 @@ bool isCodeByte(std::uint8_t byte) { return byte >= 0xC0 && byte <= 0xCF; }
 void clearRelayoutMarkers(PositioningState& positioning) {
   positioning.relayoutInNote = false;
   positioning.relayoutContinuation = false;
-  positioning.relayoutHideOne = false;
   positioning.noteTopResync = false;
+  positioning.relayoutAtLine = false;
 }
 
-// The margins have changed with the top inside a shown note: the new screen begins exactly
-// at the old top byte of the current token.
-LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text) {
+// The note holding the top opens at the last note code of the target token up to the target
+// byte: a token begins outside every hidden note.
+LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
+  const LineStart& target = reader.layout.positioning.target;
+  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
+  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
+    if (text[i - 1] == codes::Note) {
+      byte = i - 1;
+      break;
+    }
+  }
+  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
+}
+
+}  // namespace
+
+LayoutFlow restartAtTopByte(Reader& reader, std::span<const std::uint8_t> text) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
   ComposerState& composer = layout.composer;
@@ -65,29 +79,12 @@ LayoutFlow restartInsideNote(Reader& reader, std::span<const std::uint8_t> text)
   return LayoutFlow::Restart;
 }
 
-// The note holding the top opens at the last note code of the target token up to the target
-// byte: a token begins outside every hidden note.
-LineStart openingNoteCode(const Reader& reader, std::span<const std::uint8_t> text) {
-  const LineStart& target = reader.layout.positioning.target;
-  std::size_t byte = text.size() - std::min<std::size_t>(target.charsRemaining, text.size());
-  for (std::size_t i = std::min(byte + 1, text.size()); i > 0; --i) {
-    if (text[i - 1] == codes::Note) {
-      byte = i - 1;
-      break;
-    }
-  }
-  return LineStart{reader.layout.tokenNumber, static_cast<std::uint8_t>(text.size() - byte), target.formatState};
-}
-
-}  // namespace
-
 void alignToTarget(Reader& reader) {
   PositioningState& positioning = reader.layout.positioning;
   ComposerState& composer = reader.layout.composer;
   positioning.alignMode = AlignMode::AlignToTarget;
   composer.linesToHide = 0;
-  if (positioning.relayoutHideOne && !positioning.relayoutContinuation) composer.linesToHide = 1;
-  positioning.hideLineEndingAtTarget = positioning.relayoutContinuation;
+  positioning.hideLineEndingAtTarget = positioning.relayoutContinuation || positioning.relayoutAtLine;
   clearRelayoutMarkers(positioning);
 }
 
@@ -115,7 +112,6 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
       // after the checkpoint: then the screen begins with it.
       layout.composer.linesToHide =
           n == reader.book.checkpoints.tokens[positioning.checkpointInUse] + 1 ? 0 : 1;
-      layout.formatState &= static_cast<FormatState>(~ContinuationLine);
       positioning.seekMode = SeekMode::AwaitHighlight;
       [[fallthrough]];
     case SeekMode::AwaitHighlight:
@@ -136,12 +132,12 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text) {
         return LayoutFlow::Continue;
       }
       positioning.seekMode = SeekMode::Idle;
-      if (positioning.relayoutInNote) return restartInsideNote(reader, text);
       if (positioning.noteTopResync && reader.settings.notesMode != notesShown) {
         alignToNoteCode(reader, openingNoteCode(reader, text));
-      } else {
-        alignToTarget(reader);
+        return LayoutFlow::Continue;
       }
+      if (positioning.relayoutInNote || positioning.relayoutContinuation) return restartAtTopByte(reader, text);
+      alignToTarget(reader);
       return LayoutFlow::Continue;
   }
   return LayoutFlow::Continue;

@@ -17,6 +17,10 @@ LayoutFlow positioningStep(Reader& reader, std::span<const std::uint8_t> text);
 // The target has been reached: lines ending before it are hidden, and so, for a redisplay,
 // is the one ending at it.
 void alignToTarget(Reader& reader);
+// A redisplay whose top line start does not hold all the layout needs to resume there (inside
+// a shown note, on a continued verse row): laid out silently up to the top's token, whose
+// text is `text`, the new screen begins exactly at the old top byte.
+LayoutFlow restartAtTopByte(Reader& reader, std::span<const std::uint8_t> text);
 // A redisplay whose top lay inside a note that is now hidden: lines ending before the note's
 // opening code are hidden, and the screen starts with the line that holds it.
 void alignToNoteCode(Reader& reader, const LineStart& noteCode);

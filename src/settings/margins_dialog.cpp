@@ -71,10 +71,6 @@ CommandOutcome marginsCommand(Reader& reader, KeyEvent) {
   const std::optional<Margins> margins = editMargins(reader);
   if (!margins) return CommandOutcome::stay();
   applyMargins(reader, margins->left, margins->right);
-  PositioningState& positioning = reader.layout.positioning;
-  const FormatState top = reader.layout.screen.lineStarts[0].formatState;
-  positioning.relayoutContinuation = (top & line_flags::ContinuationLine) != 0;
-  positioning.relayoutInNote = (top & style_bits::NoteStyle) != 0;
   return redisplayAtTop(reader, true);
 }
 

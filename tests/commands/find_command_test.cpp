@@ -256,6 +256,23 @@ TEST(FindWord, AHitInsideAHiddenNoteShowsTheNoteInFullWithTheHitHighlighted) {
   }
 }
 
+// The search aims at a token inside a wrapped verse line, in the open or in a hidden note:
+// the rows it shows hang four cells in, as reading forward shows them.
+TEST(FindWord, AScreenThatBeginsInsideAWrappedVerseLineKeepsItsHangingIndent) {
+  const TokenList plain = TokenList{"\xCA"} + repeated("verse", 150) + TokenList{"target"} + repeated("verse", 30);
+  const TokenList noted = TokenList{"\xCA"} + repeated("verse", 30) + TokenList{" \xCC"} + repeated("noted", 60) +
+                          TokenList{"\xCC "} + repeated("verse", 20) + TokenList{"target"} + repeated("verse", 30);
+  for (const TokenList& verse : {plain, noted}) {
+    OpenBook open = openChapter(verse + TokenList{"|\xCA", "after", ".|"}, TestSettings{12, 12, 4, 1});
+    open.session->run("F \"target\" Enter");
+    ASSERT_TRUE(highlightOf(*open.session));
+    const ScreenLines shown = open.session->text();
+    for (unsigned row = 0; row < 3; ++row) {
+      EXPECT_EQ(rowText(shown, row).find_first_not_of(' '), 4U) << "row " << row << ": " << rowText(shown, row);
+    }
+  }
+}
+
 TEST(FindWord, AWordOnlyOnTheHelpPageIsNotFoundItsLastWordIncluded) {
   // The help page ends in a word: chapter 1 opens with a line break of its own.
   TokenList help{"helpful"};

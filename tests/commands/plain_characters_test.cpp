@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "copy/output_translation.h"
 #include "support/screens.h"
 
@@ -57,6 +59,20 @@ TEST(PlainCharacters, TheKeyAgainGivesBackTheFontsGlyphs) {
   EXPECT_EQ(open.session->snapshot(), normal);
   open.session->run("' PgDn PgUp '");
   EXPECT_EQ(open.session->snapshot(), normal);
+}
+
+TEST(PlainCharacters, TheHelpPageComposedAgainAfterThePictureKeepsTheFontsGlyphs) {
+  TestBookSpec spec = specialCharacters();
+  spec.helpPage = defaultHelpPage();
+  spec.helpPage.insert(spec.helpPage.begin() + 1, "\xDFlma");
+  spec.withPicture = true;
+  OpenBook open = openBook(spec);
+  open.session->run("x F1");
+  const ScreenSnapshot helpPage = open.session->snapshot();
+  const std::vector<std::uint8_t> firstRow = rowCodes(*open.session, 0);
+  ASSERT_NE(std::find(firstRow.begin(), firstRow.end(), 0xDF), firstRow.end());
+  open.session->run("Esc ' P x F1");
+  EXPECT_EQ(open.session->snapshot(), helpPage);
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ TEST(LineBreaking, ABreakAfterADashWhenNothingForbidsIt) {
   EXPECT_EQ(rows(open, 2), (std::vector<std::string>{tenShown + " abc\u2500\u2500", "nexts."}));
 }
 
+// A line that begins at a hyphen is composed again without it (the hyphen ends the row
+// before), so the hyphen after a dash moves with the dash rather than begin a line.
+TEST(LineBreaking, AHyphenRightAfterADashDoesNotBeginALine) {
+  OpenBook open = openChapter(tenWords() + TokenList{"abcd", "\xC5-", "next", ".|"});
+  EXPECT_EQ(rows(open, 2), (std::vector<std::string>{tenShown, "abcd\u2500\u2500-next."}));
+}
+
 TEST(LineBreaking, TwoLineBreaksMakeAnEmptyRow) {
   OpenBook open = openChapter({"one", ".||", "two", ".|"});
   EXPECT_EQ(rows(open, 3), (std::vector<std::string>{"One.", "", "Two."}));

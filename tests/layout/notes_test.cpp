@@ -2,6 +2,7 @@
 // inside a mark string after a dash, and around notes.
 #include <gtest/gtest.h>
 
+#include "layout/notes.h"
 #include "support/note_books.h"
 #include "support/screens.h"
 
@@ -163,6 +164,64 @@ INSTANTIATE_TEST_SUITE_P(
         CentredLineCase{{"centred", "heading"}, {"on", "the", "screen", "so", "very", "unforgettably"}, 4},
         // The word glued before the note runs past the first row, which ends before the note.
         CentredLineCase{{"aaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbb"}, {"on", "screen"}, 4}));
+
+// A margins change keeps the top's word on the top row, also inside a shown note where
+// reading forward at the new width breaks the note's lines elsewhere; Tab after a jump brings
+// that screen back, and so does the margins dialog closed with Enter.
+TEST(Notes, ATopInsideANoteThatAMarginsChangeKeptComesBackTheSame) {
+  TokenList note;
+  for (unsigned i = 0; i < 120; ++i) note.push_back(std::string(1 + i * 7 % 9, static_cast<char>('a' + i % 26)));
+  const TokenList tokens = repeated("lead", 30) + TokenList{" \xCC"} + note + TokenList{"\xCC "} + repeated("tail", 300) +
+                           TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{12, 12, 4, 2});
+  open.session->run("Down Down Down M Right Right Right Enter");
+  ASSERT_TRUE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
+  const ScreenSnapshot kept = open.session->snapshot();
+  open.session->run("G Enter Tab");
+  EXPECT_EQ(open.session->snapshot(), kept);
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), kept);
+}
+
+// The rows after that top go on from it, past the note's end: a continued verse row among
+// them comes back the same too.
+TEST(Notes, AContinuedVerseRowAfterANoteThatAMarginsChangeKeptComesBackTheSame) {
+  TokenList words;
+  for (unsigned i = 0; i < 120; ++i) words.push_back(std::string(1 + i * 7 % 9, static_cast<char>('a' + i % 26)));
+  const TokenList note(words.begin(), words.begin() + 40);
+  const TokenList rest(words.begin() + 40, words.end());
+  const TokenList tokens = TokenList{"\xCA"} + repeated("verse", 10) + TokenList{" \xCC"} + note + TokenList{"\xCC "} +
+                           rest + TokenList{"|\xCA"} + repeated("tail", 300) + TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{12, 12, 4, 2});
+  const auto topState = [&open] { return open.session->reader().layout.screen.lineStarts[0].formatState; };
+  open.session->run("Down Down");
+  ASSERT_TRUE(topState() & style_bits::NoteStyle);
+  open.session->run("M Right Right Right Right Enter");
+  for (unsigned row = 0; row < 10 && (topState() & style_bits::NoteStyle); ++row) open.session->run("Down");
+  ASSERT_EQ(topState(), style_bits::PoetryStyle | line_flags::ContinuationLine);
+  const ScreenSnapshot kept = open.session->snapshot();
+  open.session->run("G Enter Tab");
+  EXPECT_EQ(open.session->snapshot(), kept);
+  open.session->run("M Enter");
+  EXPECT_EQ(open.session->snapshot(), kept);
+}
+
+// N with the top on the second row of a centred line, the row that begins with its note:
+// the note's rows are centred as reading forward in the new mode centres them.
+TEST(Notes, ShowingTheNoteThatBeginsACentredLinesRowLaysItOutAsReadingForwardDoes) {
+  const TokenList tokens = withFiller(TokenList{"\xC7", "aaaaaaaaaaa", "bbbbbbbbbbb", "cccccccccc", "ddddddddd", " \xCC"} +
+                                      repeated("note", 30) + TokenList{"\xCC "});
+  const TestSettings narrow{17, 17, 4, notesMarked};
+  OpenBook marked = openChapter(tokens, narrow);
+  marked.session->run("Down");
+  ASSERT_EQ(rowText(marked.session->text(), 0, narrow), "<Note> .");
+  marked.session->run("N");
+  TestSettings inFull = narrow;
+  inFull.notesMode = notesShown;
+  OpenBook shown = openChapter(tokens, inFull);
+  shown.session->run("Down");
+  EXPECT_EQ(marked.session->snapshot(), shown.session->snapshot());
+}
 
 TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   const TokenList tokens = repeated("abcd", 10) + TokenList{"abc", "\xC5\xC0", "italic", "\xC0 ", "plain"} +

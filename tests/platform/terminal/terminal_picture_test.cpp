@@ -14,6 +14,7 @@
 #include "platform/video_bios.h"
 #include "grey_screen.h"
 #include "pseudo_terminal.h"
+#include "test_terminal_options.h"
 #include "vterm_terminal.h"
 
 namespace txr {
@@ -71,22 +72,11 @@ DecodedSixels decodeSixels(std::string sixels) {
   return decoded;
 }
 
-TerminalOptions optionsFor(int fd, const char* colourTerm, const char* terminalType) {
-  TerminalOptions options;
-  options.inputFd = fd;
-  options.outputFd = fd;
-  options.terminalType = terminalType;
-  options.colourTerm = colourTerm;
-  options.folder = std::filesystem::temp_directory_path().string();
-  options.handleSignals = false;
-  return options;
-}
-
 class TerminalPicture : public ::testing::Test {
  protected:
   // Brings the screen up, which asks the terminal; the test answers as that terminal would.
   void startAnswering(const char* colourTerm, std::string_view answers, const char* terminalType = "xterm-256color") {
-    platform = std::make_unique<TerminalPlatform>(optionsFor(terminal.slave(), colourTerm, terminalType));
+    platform = std::make_unique<TerminalPlatform>(optionsFor(terminal.slave(), terminalType, colourTerm));
     setVideoMode(platform->video(), VideoMode::Text80x25);
     putText(platform->video(), 0, 0, "reading before the picture");
     platform->present();

@@ -11,21 +11,11 @@
 #include "platform/bios_keys.h"
 #include "platform/video_bios.h"
 #include "pseudo_terminal.h"
+#include "test_terminal_options.h"
 #include "vterm_terminal.h"
 
 namespace txr {
 namespace {
-
-TerminalOptions optionsFor(int fd, const char* terminalType = "xterm-256color", const char* colourTerm = "truecolor") {
-  TerminalOptions options;
-  options.inputFd = fd;
-  options.outputFd = fd;
-  options.terminalType = terminalType;
-  options.colourTerm = colourTerm;
-  options.folder = std::filesystem::temp_directory_path().string();
-  options.handleSignals = false;
-  return options;
-}
 
 void putText(VideoHardware& video, unsigned row, unsigned column, std::string_view text) {
   for (const char c : text) video.textMemory[(row * 80 + column++) * 2] = static_cast<std::uint8_t>(c);
