@@ -83,6 +83,16 @@ TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
   }
 }
 
+TEST(RoundTrip, HeadingsOfBlanksOnlyOrWithBlanksAtTheirEndsKeepTheirTitles) {
+  // Each chapter is long enough for a checkpoint of its own, and so for its title in the index.
+  std::string body;
+  for (const char* heading : {"# One", "# _ _", "# _ Blanks at its ends\\t_"}) {
+    body += std::string(heading) + "\n\n";
+    for (int p = 0; p < 40; ++p) body += "Some words of the chapter go on and on here.\n\n";
+  }
+  expectRoundTrip(withHeader(body));
+}
+
 TEST(RoundTrip, ImportedPlainTextsPressBackToTheSameFiles) {
   GeneratorOptions options;
   options.seed = 9;
