@@ -195,7 +195,7 @@ PickerEnd openBookmarkPicker(Reader& reader, PickerMode mode) {
 
 CommandOutcome afterPicker(Reader& reader, PickerEnd end) {
   switch (end) {
-    case PickerEnd::WentToBookmark: return redisplayAtTop(reader, false);
+    case PickerEnd::WentToBookmark: return redisplayAtTop(reader);
     case PickerEnd::InputEnded: return CommandOutcome::inputEnded();
     case PickerEnd::Closed: break;
   }

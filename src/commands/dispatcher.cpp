@@ -21,7 +21,7 @@ CommandOutcome returnFromPicture(Reader& reader) {
   PositionMemory& memory = reader.commands.positions;
   loadPosition(reader, memory.slots[memory.previous]);
   std::swap(memory.current, memory.previous);
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 // Once a copy has been written, the screen shown before the copy comes back with the margins
@@ -32,7 +32,7 @@ CommandOutcome returnFromCopy(Reader& reader) {
   const PositionRecord& position = reader.commands.positions.slots[reader.commands.positions.previous];
   reader.layout.screen.lineStarts[0] = position.top;
   reader.settings.notesMode = position.notesMode;
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 // Whatever a command returns once the input has ended, the loop is left as it stands.

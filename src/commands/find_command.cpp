@@ -130,7 +130,7 @@ CommandOutcome failureEnding(Reader& reader, KeyEvent closingKey) {
   const PositionMemory& memory = reader.commands.positions;
   loadPosition(reader, memory.slots[memory.previous]);
   reader.commands.pendingCommand = closingKey.scanCode;
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 }  // namespace

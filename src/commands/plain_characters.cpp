@@ -9,7 +9,7 @@ namespace txr {
 
 CommandOutcome plainCharactersCommand(Reader& reader, KeyEvent) {
   reader.commands.plainCharacters = !reader.commands.plainCharacters;
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 }  // namespace txr

@@ -59,11 +59,11 @@ void resumeAtTop(Reader& reader) {
 
 }  // namespace
 
-CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
+CommandOutcome redisplayAtTop(Reader& reader) {
   LayoutState& layout = reader.layout;
   PositioningState& positioning = layout.positioning;
   const FormatState topState = layout.screen.lineStarts[0].formatState;
-  const bool inNote = withNoteTest && (topState & style_bits::NoteStyle);
+  const bool inNote = topState & style_bits::NoteStyle;
   const bool continuation = topState & line_flags::ContinuationLine;
   // A top inside a shown note or on a continued verse row may lie where reading forward
   // begins no line (a margins change keeps the top word in the top row), so the screen is
@@ -88,7 +88,7 @@ CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest) {
 
 CommandOutcome redisplayInNewNotesMode(Reader& reader) {
   const FormatState topState = reader.layout.screen.lineStarts[0].formatState;
-  if (topState & (style_bits::NoteStyle | line_flags::ContinuationLine)) return redisplayAtTop(reader, true);
+  if (topState & (style_bits::NoteStyle | line_flags::ContinuationLine)) return redisplayAtTop(reader);
   PositioningState& positioning = reader.layout.positioning;
   positioning.relayoutAtLine = seekBeforeTop(reader);
   if (!positioning.relayoutAtLine) resumeAtTop(reader);
@@ -107,7 +107,7 @@ CommandOutcome returnToPrevious(Reader& reader, KeyEvent) {
   memory.slots[memory.current] = currentPosition(reader);
   loadPosition(reader, memory.slots[memory.previous]);
   std::swap(memory.current, memory.previous);
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 }  // namespace txr

@@ -15,8 +15,11 @@ PositionRecord currentPosition(const Reader& reader);
 void rememberPosition(Reader& reader);
 // Makes a remembered position the top again, with its notes mode and margins.
 void loadPosition(Reader& reader, const PositionRecord& position);
-// Lays the screen out again from its top line start.
-CommandOutcome redisplayAtTop(Reader& reader, bool withNoteTest);
+// Lays the screen out again from its top line start. A top inside a shown note is laid out
+// from the checkpoint before it wherever it comes from, a bookmark too: the state the note
+// saved when it opened is not in the line start, and resuming there would close the note
+// into whatever state the screens before left.
+CommandOutcome redisplayAtTop(Reader& reader);
 // The same after the notes mode has changed: from the checkpoint before the top, starting with
 // the line that now holds the top.
 CommandOutcome redisplayInNewNotesMode(Reader& reader);

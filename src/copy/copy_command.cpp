@@ -45,7 +45,7 @@ CommandOutcome startCopy(Reader& reader) {
   reader.layout.screen.lineStarts[0] = copy.firstWordRecord.lineStart;
   reader.settings.notesMode = copy.firstWordRecord.notesMode;
   copy.copyStage = CopyStage::Output;
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 CommandOutcome chooseFinalWord(Reader& reader, bool withPrompt) {

@@ -49,21 +49,21 @@ void drawDialog(Reader& reader) {
 
 }  // namespace
 
-void proposeFreeName(Reader& reader) {
-  char& last = reader.copy.copyFileName.back();
+void proposeFreeName(CopyFileName& name, FileSystem& files) {
+  char& last = name.back();
   while (true) {
     auto code = static_cast<unsigned char>(last);
     ++code;
     while (code >= 0x3A && code <= 0x40) ++code;
     if (code > 'Z') return;
     last = static_cast<char>(code);
-    if (!reader.platform.files.attributes(dosFileName(reader.copy.copyFileName).view()).ok()) return;
+    if (!files.attributes(dosFileName(name).view()).ok()) return;
   }
 }
 
 std::optional<FileExistsChoice> fileExistsDialog(Reader& reader) {
   const CopyFileName named = reader.copy.copyFileName;
-  proposeFreeName(reader);
+  proposeFreeName(reader.copy.copyFileName, reader.platform.files);
   drawDialog(reader);
   unsigned item = 0;
   std::uint8_t cursor = 0;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "copy/name_field.h"
+#include "platform/file_system.h"
+
 namespace txr {
 
 struct Reader;
@@ -16,6 +19,6 @@ enum class FileExistsChoice : std::uint8_t { Overwrite = 0, Append = 1, UseNewNa
 std::optional<FileExistsChoice> fileExistsDialog(Reader& reader);
 // Counts the extension's last character on (digits, then capitals) to the first name that
 // is not a file; a name ending in "Z" stays as it is.
-void proposeFreeName(Reader& reader);
+void proposeFreeName(CopyFileName& name, FileSystem& files);
 
 }  // namespace txr

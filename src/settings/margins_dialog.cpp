@@ -71,7 +71,7 @@ CommandOutcome marginsCommand(Reader& reader, KeyEvent) {
   const std::optional<Margins> margins = editMargins(reader);
   if (!margins) return CommandOutcome::stay();
   applyMargins(reader, margins->left, margins->right);
-  return redisplayAtTop(reader, true);
+  return redisplayAtTop(reader);
 }
 
 }  // namespace txr

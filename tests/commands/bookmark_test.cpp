@@ -90,6 +90,25 @@ TEST(Bookmarks, AddedOnAWordTheyGoBackToItWithTheirMarginsAndNotesModeAndTabRetu
   EXPECT_EQ(reader.settings.notesMode, otherNotesMode);
 }
 
+TEST(Bookmarks, OneInsideAShownNoteComesBackInTheStylesTheNoteOpenedIn) {
+  // The note opens in italics; a second note, later, opens in plain text.
+  const TokenList tokens = TokenList{"\xC0"} + repeated("lead", 30) + TokenList{" \xCC"} + repeated("noted", 60) +
+                           TokenList{"\xCC "} + repeated("after", 40) + TokenList{"\xC0|"} + repeated("plain", 200) +
+                           TokenList{" \xCC", "late", "\xCC "} + repeated("tail", 40) + TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{12, 12, 4, 2});
+  open.session->run("Down Down Down");
+  ASSERT_TRUE(open.session->reader().layout.screen.lineStarts[0].formatState & style_bits::NoteStyle);
+  const ScreenSnapshot made = open.session->snapshot();
+  open.session->run("B A Enter Enter");
+  // The chapter's end is laid out through the plain note, which the reader saves its state for.
+  open.session->run("End \\ Enter");
+  const ScreenSnapshot there = open.session->snapshot();
+  for (unsigned row = 1; row < screenRows; ++row) {
+    EXPECT_EQ(there.text[row], made.text[row]) << "row " << row;
+    EXPECT_EQ(there.attributes[row], made.attributes[row]) << "row " << row;
+  }
+}
+
 TEST(Bookmarks, WithOneBookmarkThePickerSaysSoAndItsArrowsBeep) {
   OpenBook open = withBookmarks(1);
   open.session->run("\\");

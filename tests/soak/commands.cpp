@@ -5,9 +5,14 @@
 #include "soak/commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 
+#include "copy/file_exists_dialog.h"
+#include "copy/name_field.h"
+#include "copy/word_finder.h"
 #include "platform/character_set.h"
+#include "soak/shown_screen.h"
 
 namespace txr::soak {
 namespace {
@@ -43,21 +48,45 @@ constexpr std::string_view scrollingKeys[] = {"+", "=", "-", "Space", "RightClic
 constexpr unsigned scrollingKeyTicks = 8;  // the longest of them, the hold
 // A key that comes while the reader beeps (five ticks) is dropped as typed ahead.
 constexpr unsigned shortestScrollingWait = 6;
+// Moving the word highlight of a copy or a bookmark over the screen, and keys it refuses.
+constexpr std::string_view wordKeys[] = {"Left", "Right", "Up", "Down", "Right", "Down"};
+constexpr std::string_view wordStrays[] = {"x", "Tab", "F1", "Home", "PgUp", "7"};
+// Names typed whole into a copy's file field, which starts at its first cell: a space clears
+// the rest of a part and moves to the extension, whose three cells a full extension fills
+// (or a second space clears). The folder does not exist, so that name cannot be a file and
+// the file's message comes; a drive is ignored.
+constexpr std::string_view copyNames[] = {"OUT TXT", "COPIED 001", "A  ", "C:OUT TXT", "NOFOLDER\\A  "};
+constexpr std::size_t extensionStart = 19;  // in the name field, after the name part and the dot
+// The exists dialog's items; the last is the new name, which refuses these strays too.
+constexpr unsigned fileExistsItems = 3;
+constexpr unsigned newNameItem = 2;
+constexpr std::string_view fileDialogStrays[] = {"PgDn", "Tab", "F1", "RightClick"};
+// Keys that close the file's message, beep in the exists dialog and beep while reading.
+constexpr std::string_view messageOrRefused[] = {"x", "9", "Shift+F1"};
+constexpr unsigned parallelPorts = 4;  // LPT1 to LPT4, before PRN in the printer line's cycle
+// In the printer's message Enter retries and any key but Escape shows it again.
+constexpr std::string_view printerMessageKeys[] = {"Enter", "x", "Tab", "9"};
+constexpr std::string_view bookmarkListKeys[] = {"Up", "Down", "Home", "End", "Down", "Up"};
+constexpr std::string_view bookmarkMenuStrays[] = {"x", "Tab", "F1", "PgDn", "7", "Left"};
 // Keys that stop the scrolling and run as commands, or run as commands once the text has
 // stopped at the end of the book by itself.
 constexpr std::string_view scrollStops[] = {"PgDn", "PgUp", "Down", "Up", "Home", "End", "Tab", "N"};
 
-// Escape stops the scrolling and waits; once the text has stopped at the end of the book by
-// itself, it would open the exit menu instead. Far enough from the end, at most two rows a
-// tick at the fastest pace and at most 80 tokens a row, the end cannot come.
-bool stopsBeforeTheEnd(const Reader& reader, unsigned ticks) {
+// Whether more than so many rows lie between the screen and the end of the book: at most 80
+// tokens make a row.
+bool farFromTheEnd(const Reader& reader, std::uint32_t rows) {
   constexpr std::uint32_t mostTokensARow = 80;
-  // At the end of the book Space starts nothing.
-  if (reader.layout.positioning.endOfBook) return false;
-  const std::uint32_t rows = 2 * ticks + 10;
   const std::uint32_t end = reader.book.checkpoints.tokens[checkpointCount];
   const std::uint32_t shown = reader.layout.screen.lineStarts[screenRows].tokenNumber;
   return end > shown && end - shown > mostTokensARow * rows;
+}
+
+// Escape stops the scrolling and waits; once the text has stopped at the end of the book by
+// itself, it would open the exit menu instead. At most two rows a tick at the fastest pace,
+// the end cannot come.
+bool stopsBeforeTheEnd(const Reader& reader, unsigned ticks) {
+  // At the end of the book Space starts nothing.
+  return !reader.layout.positioning.endOfBook && farFromTheEnd(reader, 2 * ticks + 10);
 }
 
 void keys(ActionMaker& make, Keys items) {
@@ -128,7 +157,173 @@ void adjustMargins(ActionMaker& make) {
   someOf(make, marginKeys, keyDialogStrays, 24);
 }
 
-SaveFault randomSaveFault(ActionMaker& make) {
+// The first or final word of a copy or a bookmark: the highlight moves, then Enter takes the word.
+void chooseWord(ActionMaker& make) {
+  someOf(make, wordKeys, wordStrays, 8);
+  make.key("Enter");
+}
+
+// A selection on a screen without a word under its rule ends at once, with a beep.
+bool screenHasWord(const Reader& reader, WordRule rule) {
+  const ScreenCells cells = shownCells(reader.platform.video);
+  const int left = reader.layout.composer.textStart;
+  for (unsigned row = 0; row < screenRows; ++row) {
+    for (int column = left; column < left + reader.layout.composer.textWidth; ++column) {
+      if (isWordCell(rule, cellCharacter(cells[row * displayColumns + static_cast<unsigned>(column)]))) return true;
+    }
+  }
+  return false;
+}
+
+// PgDn while the final word is chosen. At the end of the book the page stays and the choice
+// goes on; short of it a page could come that holds no word (the blank page after a screen
+// that ends with the book's last line), which ends the copy, so there the pages stay.
+unsigned pageTurns(ActionMaker& make, unsigned most) {
+  const unsigned turns = make.below(most + 1);
+  const Reader& reader = make.reader();
+  const unsigned pages = std::min(turns, maxSelectionPages) + 1;
+  return reader.layout.positioning.endOfBook || farFromTheEnd(reader, pages * screenRows) ? turns : 0;
+}
+
+// The field the copy dialog's name editor makes of a name typed whole from its first cell.
+CopyFileName typedField(std::string_view typedName) {
+  CopyFileName field;
+  field.fill(' ');
+  const std::string_view base = typedName.substr(0, typedName.find(' '));
+  const std::string_view extension = typedName.substr(base.size() + 1);
+  const std::string_view extensionLetters = extension.substr(0, extension.find(' '));
+  std::transform(base.begin(), base.end(), field.begin(),
+                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  field[extensionStart - 1] = '.';
+  std::copy(extensionLetters.begin(), extensionLetters.end(), field.begin() + extensionStart);
+  return field;
+}
+
+// When the file is there: Overwrite, Append, or the proposed free name, which may be there too
+// and bring the dialog back. A file fault may show the file's message instead of the dialog,
+// so with one only keys that the message, the dialog and the reading screen all take are played.
+void answerFileExists(ActionMaker& make, CopyFileName field, bool faulty) {
+  FileSystem& files = make.reader().platform.files;
+  while (files.attributes(dosFileName(field).view()).ok()) {
+    if (faulty) {
+      someOf(make, messageOrRefused, messageOrRefused, 3);
+      make.key("Enter");
+      return;
+    }
+    unsigned item = 0;
+    for (unsigned count = make.below(6); count > 0; --count) {
+      const std::string_view key = make.percent(75) ? make.oneOf(exitMenuKeys) : make.oneOf(fileDialogStrays);
+      if (key == "Down") item = (item + 1) % fileExistsItems;
+      if (key == "Up") item = (item + fileExistsItems - 1) % fileExistsItems;
+      make.key(key);
+    }
+    if (make.percent(10)) {
+      make.key("Esc");
+      return;
+    }
+    make.key("Enter");
+    if (item != newNameItem) return;
+    proposeFreeName(field, files);
+  }
+}
+
+// The printer line: Left and Right cycle through the parallel ports, never as far as PRN,
+// the system's print spooler, which txrplay would hand a job to. The soak's ports are not
+// there, so the printer's message comes; Enter retries and any key but Escape shows it
+// again, until Escape gives up.
+void printToNowhere(ActionMaker& make) {
+  const std::string_view device(make.reader().copy.printerDevice.data(), printerDeviceLength);
+  unsigned port = device.starts_with("LPT") ? static_cast<unsigned>(device[3] - '1') : 0;
+  if (!device.starts_with("LPT")) make.key("Right");
+  for (unsigned moves = make.below(6); moves > 0; --moves) {
+    const bool right = port == 0 || (port < parallelPorts - 1 && make.percent(50));
+    port = right ? port + 1 : port - 1;
+    make.key(right ? "Right" : "Left");
+    if (make.percent(20)) make.key(make.oneOf(keyDialogStrays));
+  }
+  make.key("Enter");
+  someOf(make, printerMessageKeys, printerMessageKeys, 3);
+  make.key("Esc");
+}
+
+// The copy dialog: the printer line, or the file line with its name kept or typed anew.
+void copyTo(ActionMaker& make, bool faulty) {
+  for (unsigned pairs = make.below(2); pairs > 0; --pairs) keys(make, {"Down", "Up"});
+  if (make.percent(15)) {
+    printToNowhere(make);
+    return;
+  }
+  make.key("Down");
+  CopyFileName field = make.reader().copy.copyFileName;
+  if (make.percent(50)) {
+    const std::string_view typedName = make.oneOf(copyNames);
+    make.key(typed(typedName));
+    field = typedField(typedName);
+  }
+  make.key("Enter");
+  answerFileExists(make, field, faulty);
+}
+
+unsigned bookmarkCount(ActionMaker& make) { return make.reader().config.bookmarks.count; }
+
+// The list of bookmarks open: moves, and in the modify list deletions and label edits; false
+// when the last bookmark has been deleted, which closes the list.
+bool browseBookmarks(ActionMaker& make, bool modifying) {
+  unsigned count = bookmarkCount(make);
+  for (unsigned n = make.below(6); n > 0; --n) {
+    const unsigned kind = make.below(10);
+    if (!modifying || kind < 6) {
+      make.key(make.percent(85) ? make.oneOf(bookmarkListKeys) : make.oneOf(bookmarkMenuStrays));
+    } else if (kind < 8) {
+      make.key(make.percent(50) ? "D" : "Del");
+      if (--count == 0) return false;
+    } else {
+      make.key("E");
+      editFindText(make);
+      make.key(make.percent(80) ? "Enter" : "Esc");
+    }
+  }
+  return true;
+}
+
+// The list for going to a bookmark, from \, the bookmark menu or the go-to menu's second row.
+void openGoToList(ActionMaker& make) {
+  switch (make.below(3)) {
+    case 0:
+      make.key("\\");
+      break;
+    case 1:
+      keys(make, {"B", "G"});
+      break;
+    default:
+      keys(make, {"G", "Down", "Enter"});
+      break;
+  }
+}
+
+// The list opened for going to a bookmark, browsed and closed with `closingKey`; without
+// bookmarks \ only beeps.
+void useGoToList(ActionMaker& make, std::string_view closingKey) {
+  if (bookmarkCount(make) == 0) {
+    make.key("\\");
+    return;
+  }
+  openGoToList(make);
+  browseBookmarks(make, false);
+  make.key(closingKey);
+}
+
+// False when the screen has no word to bookmark, which ends the command at once.
+bool addBookmark(ActionMaker& make) {
+  make.key("B");
+  make.key(bookmarkCount(make) == 0 || make.percent(50) ? "A" : "Enter");
+  if (!screenHasWord(make.reader(), WordRule::Bookmark)) return false;
+  chooseWord(make);
+  if (make.percent(80)) editFindText(make);
+  return true;
+}
+
+SaveFault randomFileFault(ActionMaker& make) {
   if (make.percent(15)) return SaveFault{std::nullopt, make.below(60)};
   constexpr FileOperation operations[] = {FileOperation::Open,  FileOperation::Create,   FileOperation::CreateUnique,
                                           FileOperation::Write, FileOperation::Seek,     FileOperation::Truncate,
@@ -209,7 +404,7 @@ constexpr Command commandTable[] = {
     {"picture", 1, Expect::Unchanged, [](ActionMaker& make) { keys(make, {"P", make.oneOf(refusedKeys)}); }},
     {"save", 2, Expect::Unchanged,
      [](ActionMaker& make) {
-       if (make.percent(40)) make.fault(randomSaveFault(make));
+       if (make.percent(40)) make.fault(randomFileFault(make));
        make.key("S");
        make.check(StepCheck::Saved);
        make.key(make.oneOf(refusedKeys));
@@ -247,6 +442,73 @@ constexpr Command commandTable[] = {
        someOf(make, colourKeys, keyDialogStrays, 16);
        make.key("Esc");
      }},
+    {"copy", 2, Expect::Unchanged,
+     [](ActionMaker& make) {
+       const bool faulty = make.percent(30);
+       if (faulty) make.fault(randomFileFault(make));
+       make.key("C");
+       if (!screenHasWord(make.reader(), WordRule::Copy)) return;
+       chooseWord(make);
+       for (unsigned pages = pageTurns(make, maxSelectionPages + 1); pages > 0; --pages) make.key("PgDn");
+       chooseWord(make);
+       copyTo(make, faulty);
+       make.key(make.oneOf(refusedKeys));
+     }},
+    // Escape at any step; a page turned while the final word was chosen stays.
+    {"copy cancelled", 1, Expect::Nothing,
+     [](ActionMaker& make) {
+       make.key("C");
+       if (!screenHasWord(make.reader(), WordRule::Copy)) return;
+       if (make.percent(50)) {
+         someOf(make, wordKeys, wordStrays, 8);
+       } else {
+         chooseWord(make);
+         for (unsigned pages = pageTurns(make, maxSelectionPages); pages > 0; --pages) make.key("PgDn");
+         if (make.percent(50)) {
+           chooseWord(make);
+           make.key("Down");
+         }
+       }
+       make.key("Esc");
+     }},
+    {"add a bookmark", 2, Expect::Unchanged,
+     [](ActionMaker& make) {
+       if (addBookmark(make)) make.key("Enter");
+     }},
+    {"bookmark label cancelled", 1, Expect::Unchanged,
+     [](ActionMaker& make) {
+       if (addBookmark(make)) make.key("Esc");
+     }},
+    {"bookmark menu cancelled", 1, Expect::Unchanged,
+     [](ActionMaker& make) {
+       make.key("B");
+       if (bookmarkCount(make) > 0) {
+         someOf(make, exitMenuKeys, bookmarkMenuStrays, 5);
+       } else {
+         someOf(make, bookmarkMenuStrays, bookmarkMenuStrays, 5);
+       }
+       make.key("Esc");
+     }},
+    {"modify bookmarks", 1, Expect::Unchanged,
+     [](ActionMaker& make) {
+       make.key("B");
+       if (bookmarkCount(make) == 0) {
+         keys(make, {"M", "Esc"});
+         return;
+       }
+       make.key("M");
+       if (browseBookmarks(make, true)) make.key(make.percent(50) ? "Enter" : "Esc");
+     }},
+    {"go to a bookmark", 2, Expect::Nothing,
+     [](ActionMaker& make) {
+       if (bookmarkCount(make) > 0 && make.percent(25)) {
+         keys(make, {"B", "M"});
+         if (browseBookmarks(make, true)) make.key("G");
+         return;
+       }
+       useGoToList(make, "Enter");
+     }},
+    {"bookmark list cancelled", 1, Expect::Unchanged, [](ActionMaker& make) { useGoToList(make, "Esc"); }},
     // Keys are taken once a frame while the text scrolls, so each waits a little.
     {"automatic scrolling", 3, Expect::Nothing,
      [](ActionMaker& make) {
@@ -260,6 +522,9 @@ constexpr Command commandTable[] = {
        const unsigned wait = shortestScrollingWait + make.below(30);
        make.key("Wait:" + std::to_string(wait));
        make.key(stopsBeforeTheEnd(make.reader(), ticks + wait) ? "Esc" : make.oneOf(scrollStops));
+       // The key that stops the text drops the keys typed after it, so the next command's
+       // first key comes a tick later, as it does when the commands are played one by one.
+       make.key("Wait:1");
      }},
 };
 

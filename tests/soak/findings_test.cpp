@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"TabToAVerseRowAfterAHiddenNote", BookKind::Notes, 106, {19, 16, 2, 0}, "/m",
                     "x\nEnd\nM Down Up Down Home Enter\nM Down Right Right Enter\nM Home Right Right Enter\n0 N\nN\n"
                     "Space Wait:24 Wait:17 Tab\nLeftClick Wait:10 Wait:12 Wait:11 N\nEnd\nUp\nUp\nM End Enter\n"
-                    "F \"\\\"\" \"dc\" \"cab\" \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\" Down Down"}),
+                    "F \"\\\"\" \"dc\" \"cab\" \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\" Down Down"},
+        // Go to a bookmark whose top row lies inside a note shown in full: the state the note
+        // saved when it opened must not be one left over from the screens before.
+        FindingCase{"BookmarkInsideAShownNote", BookKind::Notes, 1, {}, "/m",
+                    "Enter x\nN\nM End Enter\nPgDn\nB Enter Enter \"\\\"\" ' Enter\n"
+                    "Space Wait:9 RightClick Wait:23 = Wait:21 Up\n0 N\nB M \"zpr\" E Enter G"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

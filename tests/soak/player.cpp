@@ -72,13 +72,24 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
+// The printers are files and a spooler client that are not there, so a copy to a printer
+// always meets the printer's message.
+HeadlessOptions missingPrinters(const std::string& folder) {
+  HeadlessOptions machine;
+  for (unsigned port = 0; port < machine.printers.ports.size(); ++port) {
+    machine.printers.ports[port] = folder + "/no-printer-" + std::to_string(port + 1);
+  }
+  machine.printers.spoolerClient = folder + "/no-spooler";
+  return machine;
+}
+
 }  // namespace
 
 Player::Player(const SoakBook& book, const Start& start)
     : folderName_(preparedFolder(folder_, book, start.configFile)),
       folderFiles_(folderName_),
       files_(folderFiles_),
-      session_(folderName_, book.edition(), SessionOptions{{}, start.commandTail, &files_}),
+      session_(folderName_, book.edition(), SessionOptions{missingPrinters(folderName_), start.commandTail, &files_}),
       recomposer_(book),
       bookStart_{session_.reader().book.checkpoints.tokens[1], 1, seekFormatState},
       last_(viewOf(session_.reader())) {}

@@ -11,6 +11,12 @@ namespace {
 std::uint8_t attributeOf(ScreenCell cell) { return static_cast<std::uint8_t>(cell >> 8); }
 
 bool isTextRole(std::uint8_t attribute) { return attribute >= attributes::Italics && attribute <= attributes::Notes; }
+// A word found by a search, or the word of the bookmark gone to.
+bool isWordMark(std::uint8_t attribute) { return attribute == attributes::Marker || attribute == attributes::BookmarkMark; }
+// A bookmark's word may be the "Note" of a note's label or marker, which its mark covers too.
+bool isMarkable(std::uint8_t attribute) {
+  return isTextRole(attribute) || attribute == attributes::NoteLabel || attribute == attributes::Marker;
+}
 
 std::string hex(unsigned value) {
   char text[8];
@@ -61,8 +67,8 @@ std::optional<std::string> rowDifference(const ScreenCells& expected, unsigned f
       const unsigned index = r * displayColumns + column;
       if (want == have) continue;
       const bool plainFoundWord = found == FoundWord::MayBePlain && cellCharacter(want) == cellCharacter(have) &&
-                                  ((attributeOf(want) == attributes::Marker && isTextRole(attributeOf(have))) ||
-                                   (attributeOf(have) == attributes::Marker && isTextRole(attributeOf(want))));
+                                  ((isWordMark(attributeOf(want)) && isMarkable(attributeOf(have))) ||
+                                   (isWordMark(attributeOf(have)) && isMarkable(attributeOf(want))));
       if (plainFoundWord && (runs < mostRuns || *lastPlain + 1 == index)) {
         if (!lastPlain || *lastPlain + 1 != index) ++runs;
         lastPlain = index;

@@ -29,8 +29,8 @@ struct ShownScreen {
 ShownScreen shownScreen(const VideoHardware& video);
 ScreenCells shownCells(const VideoHardware& video);
 
-// Whether a word that a search has highlighted on one screen may stand plain on the other:
-// composing a screen again shows it plain.
+// Whether a word that a search has highlighted, or the word of a bookmark gone to, may stand
+// plain on the other screen: composing a screen again shows it plain.
 enum class FoundWord : std::uint8_t { MustMatch, MayBePlain };
 
 // The first cell in which `actual` differs from `expected`, as "row R, column C: ..." with

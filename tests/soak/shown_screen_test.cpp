@@ -1,8 +1,11 @@
-// Two screens differ at their first different cell; a word a search highlighted may stand
-// plain on the other screen, in one run of cells or two (a word broken over two rows).
+// Two screens differ at their first different cell; a word a search highlighted, or the word
+// of a bookmark gone to, may stand plain on the other screen, in one run of cells or two (a
+// word broken over two rows).
 #include "soak/shown_screen.h"
 
 #include <gtest/gtest.h>
+
+#include "commands/dialogs.h"
 
 namespace txr::soak {
 namespace {
@@ -23,6 +26,8 @@ struct HighlightCase {
   std::vector<std::pair<unsigned, unsigned>> highlighted;  // row and column of each run of "word"
   FoundWord found;
   bool differs;
+  std::uint8_t mark = attributes::Marker;
+  std::uint8_t plain = attributes::Text;
 };
 
 class FoundWordRuns : public ::testing::TestWithParam<HighlightCase> {};
@@ -31,8 +36,8 @@ TEST_P(FoundWordRuns, AreForgivenOnlyAsAWordThatASearchHighlighted) {
   ScreenCells plain = blankScreen();
   ScreenCells marked = blankScreen();
   for (const auto& [row, column] : GetParam().highlighted) {
-    write(plain, row, column, "word", attributes::Text);
-    write(marked, row, column, "word", attributes::Marker);
+    write(plain, row, column, "word", GetParam().plain);
+    write(marked, row, column, "word", GetParam().mark);
   }
   EXPECT_EQ(cellDifference(plain, marked, GetParam().found, "plain", "marked").has_value(), GetParam().differs);
   EXPECT_EQ(cellDifference(marked, plain, GetParam().found, "marked", "plain").has_value(), GetParam().differs);
@@ -42,7 +47,15 @@ INSTANTIATE_TEST_SUITE_P(Soak, FoundWordRuns,
                          ::testing::Values(HighlightCase{{{3, 10}}, FoundWord::MayBePlain, false},
                                            HighlightCase{{{3, 76}, {4, 0}}, FoundWord::MayBePlain, false},
                                            HighlightCase{{{3, 10}, {5, 10}, {7, 10}}, FoundWord::MayBePlain, true},
-                                           HighlightCase{{{3, 10}}, FoundWord::MustMatch, true}));
+                                           HighlightCase{{{3, 10}}, FoundWord::MustMatch, true},
+                                           // A bookmark's mark, also over a note's label; never over a dialog.
+                                           HighlightCase{{{3, 10}}, FoundWord::MayBePlain, false, attributes::BookmarkMark},
+                                           HighlightCase{{{3, 10}}, FoundWord::MayBePlain, false, attributes::BookmarkMark,
+                                                         attributes::NoteLabel},
+                                           HighlightCase{{{3, 10}}, FoundWord::MayBePlain, true, attributes::BookmarkMark,
+                                                         dialog_attributes::ListRow},
+                                           HighlightCase{{{3, 10}}, FoundWord::MayBePlain, true, attributes::Marker,
+                                                         dialog_attributes::ListRow}));
 
 TEST(CellDifference, NamesTheFirstDifferentCellWithBothRows) {
   ScreenCells expected = blankScreen();
