@@ -76,6 +76,9 @@ TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
       "Hyphens \\-\\- two, a dash -- and\\tfour spaces.\n\n@poem\n  Indented,\n\n    and a stanza.\n@end\nDirectly after.",
       "Text.\n\n# Two\n# Three\n\nChapters close together.",
       "Pictures below the space and past the tilde: \u2640, \u263A and \u2302.",
+      "\\\n# A heading after a lone break",
+      "\\\n\\\n\n^ Two of them, a blank line and a centred line",
+      "> \\\n\nIn a quotation.",
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);

@@ -136,6 +136,7 @@ std::string BodyWriter::prose() {
   if (quotation) ++pos_;
   const std::string prefix = quotation ? "> " : "";
   std::vector<std::pair<std::size_t, std::size_t>> pieces;  // source lines split at hard breaks
+  const std::size_t textStart = pos_;
   std::size_t from = pos_;
   for (; pos_ < items_.size(); ++pos_) {
     const DisplayItem& item = items_[pos_];
@@ -143,7 +144,8 @@ std::string BodyWriter::prose() {
     if (quotation && isCode(item, codes::Quotation)) break;
     if (isCode(item, codes::ParagraphBreak)) break;
     if (isCode(item, codes::LineBreak)) {
-      if (!hardBreakAt(pos_, quotation)) break;
+      // A paragraph without text before its first break is a line of a hard break alone.
+      if (pos_ != textStart && !hardBreakAt(pos_, quotation)) break;
       pieces.push_back({from, pos_});
       from = pos_ + 1;
     }
