@@ -38,10 +38,10 @@ std::optional<double> cpuMillisecondsOf(pid_t pid) {
 }
 
 PtyProgram::PtyProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
-                       const std::vector<std::string>& environment) {
+                       const std::vector<std::string>& environment, PtySize ptySize) {
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = ptySize.rows;
+  size.ws_col = ptySize.columns;
   started_ = Clock::now();
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) {
@@ -133,7 +133,7 @@ int PtyProgram::unread() const {
 
 std::optional<double> PtyProgram::cpuMilliseconds() const { return cpuMillisecondsOf(pid_); }
 
-double PtyProgram::finish() {
+ProgramUsage PtyProgram::finish() {
   // The driver's own descriptor of the program's side would keep the terminal open.
   ::close(slave_);
   slave_ = -1;
@@ -149,7 +149,7 @@ double PtyProgram::finish() {
     std::exit(2);
   }
   auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
+  return ProgramUsage{ms(usage.ru_utime), ms(usage.ru_stime), static_cast<double>(usage.ru_maxrss)};
 }
 
 }  // namespace txr::bench

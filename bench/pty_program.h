@@ -1,6 +1,6 @@
-// A program on the slave side of a pseudo-terminal of 80 x 25, driven as a person types into
-// it: keys written and waited for until the program has read them and drawn what it draws,
-// its output collected, its CPU time read from the scheduler.
+// A program on the slave side of a pseudo-terminal (80 x 25 unless asked otherwise), driven as
+// a person types into it: keys written and waited for until the program has read them and
+// drawn what it draws, its output collected, its CPU time read from the scheduler.
 #pragma once
 
 #include <sys/types.h>
@@ -17,10 +17,23 @@ using Clock = std::chrono::steady_clock;
 
 double milliseconds(Clock::duration duration);
 
+struct PtySize {
+  unsigned short columns = 80;
+  unsigned short rows = 25;
+};
+
+// What the kernel counted for the program once it has ended.
+struct ProgramUsage {
+  double userMs = 0;
+  double systemMs = 0;
+  double peakResidentKb = 0;  // the largest resident set it reached
+  double cpuMs() const { return userMs + systemMs; }
+};
+
 class PtyProgram {
  public:
   PtyProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
-             const std::vector<std::string>& environment);
+             const std::vector<std::string>& environment, PtySize size = {});
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -48,9 +61,9 @@ class PtyProgram {
   int unread() const;
   // The CPU time the program has used so far (the scheduler's count).
   std::optional<double> cpuMilliseconds() const;
-  // Reads until the program has closed the terminal and returns its user and system time;
-  // a program that did not end well ends the benchmark.
-  double finish();
+  // Reads until the program has closed the terminal and returns what it used; a program
+  // that did not end well ends the benchmark.
+  ProgramUsage finish();
 
  private:
   pid_t pid_ = -1;

@@ -3,7 +3,7 @@
 txr_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
   libbenchmark-dev unifont libvterm-dev libncurses-dev libpng-dev liblzma-dev pkg-config
   libchafa-dev libglib2.0-dev libsixel-dev libjpeg-dev libzip-dev libxml2-dev tmux xz-utils gzip less
-  libsdl2-dev libasound2-dev libx11-dev xvfb xdotool dpkg-dev file fakeroot groff-base man-db cups-client)
+  libsdl2-dev libasound2-dev libx11-dev xvfb xdotool dpkg-dev file fakeroot groff-base man-db cups-client valgrind)
 
 ensure_packages() {
   local missing=()

@@ -1,6 +1,8 @@
 // Load-time checks of the class table, the checkpoint table and the token stream.
 #include "book/book_validation.h"
 
+#include <array>
+
 #include "book/stream_cursor.h"
 
 namespace txr {
@@ -29,25 +31,49 @@ bool checkpointTableValid(const CheckpointTable& checkpoints) {
 bool tokenStreamValid(const BookData& book) {
   std::uint32_t endMarkerOnce = 0;
   if (findEndMarker(book, endMarkerOnce) == 0) return false;
-  StreamCursor cursor;
-  startStream(cursor, book, 32);
+  // One pass over every token of the book, so it keeps only what decoding from the start
+  // needs: the position in bits, with the next 32 to 64 of them left-aligned in one word,
+  // and the once counter. Words past the end of the stream read as zero bits, as the decoder
+  // reads them.
+  std::array<std::uint32_t, wordClassCount> classSize{};
+  for (unsigned c = 0; c < wordClassCount; ++c) classSize[c] = book.classBase[c + 1] - book.classBase[c];
+  auto wordAt = [&book](std::uint32_t index) -> std::uint64_t {
+    return index < book.streamWordCount ? book.stream[index] : 0;
+  };
+  const std::uint64_t streamBits = std::uint64_t{book.streamWordCount} * 32;
+  std::uint64_t bits = wordAt(0) << 32 | wordAt(1);
+  unsigned bitsHeld = 64;
+  std::uint32_t nextWord = 2;
+  std::uint64_t position = 0;
+  std::uint32_t onceCounter = 0;
   std::uint32_t tokenNumber = 0;
   unsigned nextCheckpoint = 0;
   for (;;) {
     for (; nextCheckpoint < checkpointCount && book.checkpoints.tokens[nextCheckpoint] == tokenNumber;
          ++nextCheckpoint) {
       const CheckpointRecord& record = book.checkpoints.records[nextCheckpoint];
-      if (checkpointBitPosition(record) != cursorBitPosition(cursor) ||
-          record.onceCounterStart != cursor.onceCounter) {
-        return false;
-      }
+      if (checkpointBitPosition(record) != position || record.onceCounterStart != onceCounter) return false;
     }
-    const Token token = decodeNextToken(cursor, book);
+    // A token is at most 22 bits long.
+    if (bitsHeld < 32) {
+      bits |= wordAt(nextWord++) << (32 - bitsHeld);
+      bitsHeld += 32;
+    }
+    const TokenBits read = tokenAt(bits);
+    // Six 1 bits would name class 6 directly, which only the escape may reach.
+    if (read.length == 0) return false;
+    bits <<= read.length;
+    bitsHeld -= read.length;
+    position += read.length;
     ++tokenNumber;
-    if (tokenPastStreamEnd(cursor, book) || token.wordClass == noWordClass) return false;
-    const std::uint32_t classSize = book.classBase[token.wordClass + 1] - book.classBase[token.wordClass];
-    if (token.value >= classSize) return false;
-    if (token.wordClass == onceWordClass && token.value == endMarkerOnce) break;
+    if (position > streamBits) return false;
+    if (read.wordClass == 0 && read.value == onceEscapeValue) {
+      const std::uint32_t once = onceCounter++;
+      if (once >= classSize[onceWordClass]) return false;
+      if (once == endMarkerOnce) break;
+    } else if (read.value >= classSize[read.wordClass]) {
+      return false;
+    }
   }
   return book.checkpoints.tokens[checkpointCount] <= tokenNumber;
 }

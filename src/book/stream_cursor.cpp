@@ -84,18 +84,6 @@ DecodeStep decodeTokenBitByBit(StreamCursor cursor, const BookData& book) {
   return DecodeStep{cursor, token};
 }
 
-std::uint64_t cursorBitPosition(const StreamCursor& cursor) {
-  return (std::uint64_t{cursor.windowBase} / 4 + cursor.windowWord) * 32 - cursor.bitsLeft;
-}
-
-std::uint64_t checkpointBitPosition(const CheckpointRecord& record) {
-  return std::uint64_t{record.streamByte} * 8 + 8 - record.bitsLeft;
-}
-
-bool tokenPastStreamEnd(const StreamCursor& cursor, const BookData& book) {
-  return cursorBitPosition(cursor) > std::uint64_t{book.streamWordCount} * 32;
-}
-
 void seekDecoderToCheckpoint(StreamCursor& cursor, const BookData& book, unsigned index) {
   assert(index < checkpointCount);
   const CheckpointRecord& record = book.checkpoints.records[index];

@@ -44,6 +44,21 @@ inline constexpr std::array<std::uint8_t, 128> tokenShapes = [] {
   return shapes;
 }();
 
+// A token of classes 0 to 5 from the stream bits that begin with it (at least its length of
+// them, left-aligned): its class, its value and its length in bits. A prefix of six or more
+// 1 bits has the length 0.
+struct TokenBits {
+  std::uint8_t wordClass = 0;
+  std::uint8_t length = 0;
+  std::uint32_t value = 0;
+};
+inline TokenBits tokenAt(std::uint64_t bits) {
+  const std::uint8_t shape = tokenShapes[bits >> 57];
+  const unsigned ones = shape >> 5;
+  return TokenBits{static_cast<std::uint8_t>(ones), static_cast<std::uint8_t>(shape & 0x1FU),
+                   static_cast<std::uint32_t>((bits << (ones + 1)) >> (64 - classValueWidths[ones]))};
+}
+
 // Fetches the next stream word and keeps its last `bitsToKeep` bits (1..32).
 void startStream(StreamCursor& cursor, const BookData& book, unsigned bitsToKeep);
 inline void advanceWindow(StreamCursor& cursor) {
@@ -69,15 +84,13 @@ inline Token decodeNextToken(StreamCursor& cursor, const BookData& book) {
   const std::uint32_t nextIndex = cursor.windowBase / 4 + cursor.windowWord;
   const std::uint64_t next = nextIndex < book.streamWordCount ? book.stream[nextIndex] : 0;
   const std::uint64_t bits = std::uint64_t{cursor.reservoir} << 32 | next << (32 - cursor.bitsLeft);
-  const std::uint8_t shape = tokenShapes[bits >> 57];
-  if (shape == 0) {
+  const TokenBits read = tokenAt(bits);
+  if (read.length == 0) {
     const DecodeStep step = decodeTokenBitByBit(cursor, book);
     cursor = step.cursor;
     return step.token;
   }
-  const unsigned ones = shape >> 5;
-  const unsigned total = shape & 0x1FU;
-  const auto value = static_cast<std::uint32_t>((bits << (ones + 1)) >> (64 - classValueWidths[ones]));
+  const unsigned total = read.length;
   const bool crossesWord = total >= cursor.bitsLeft;
   // Within the word the next word's bits must not come in; across it they are all there is.
   const std::uint32_t kept = cursor.reservoir << total;
@@ -86,15 +99,21 @@ inline Token decodeNextToken(StreamCursor& cursor, const BookData& book) {
   cursor.bitsLeft = static_cast<std::uint8_t>(cursor.bitsLeft - total + (crossesWord ? 32 : 0));
   cursor.windowWord = static_cast<std::uint16_t>(cursor.windowWord + (crossesWord ? 1 : 0));
   if (cursor.windowWord > cursor.windowEnd) advanceWindow(cursor);
-  if (ones == 0 && value == onceEscapeValue) return Token{onceWordClass, cursor.onceCounter++};
-  return Token{static_cast<std::uint8_t>(ones), value};
+  if (read.wordClass == 0 && read.value == onceEscapeValue) return Token{onceWordClass, cursor.onceCounter++};
+  return Token{read.wordClass, read.value};
 }
 
 // The absolute position, in bits from the start of the stream, of the next bit to consume.
-std::uint64_t cursorBitPosition(const StreamCursor& cursor);
-std::uint64_t checkpointBitPosition(const CheckpointRecord& record);
+inline std::uint64_t cursorBitPosition(const StreamCursor& cursor) {
+  return (std::uint64_t{cursor.windowBase} / 4 + cursor.windowWord) * 32 - cursor.bitsLeft;
+}
+inline std::uint64_t checkpointBitPosition(const CheckpointRecord& record) {
+  return std::uint64_t{record.streamByte} * 8 + 8 - record.bitsLeft;
+}
 // True once the cursor has consumed bits beyond the last stream word.
-bool tokenPastStreamEnd(const StreamCursor& cursor, const BookData& book);
+inline bool tokenPastStreamEnd(const StreamCursor& cursor, const BookData& book) {
+  return cursorBitPosition(cursor) > std::uint64_t{book.streamWordCount} * 32;
+}
 
 // Places the decoder at checkpoint `index` (0..34): the decoder's half of a checkpoint seek.
 void seekDecoderToCheckpoint(StreamCursor& cursor, const BookData& book, unsigned index);

@@ -83,7 +83,7 @@ void delayTicks(Reader& reader, std::uint16_t ticks) {
     std::uint32_t current = now & 0xFFFF;
     if (current < start) current += 0x10000;
     if (target <= current) return;
-    reader.platform.clock.waitForNextTick(now);
+    reader.platform.clock.waitForTicks(now, target - current);
   }
 }
 

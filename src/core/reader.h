@@ -14,6 +14,7 @@
 #include "core/copy_state.h"
 #include "core/dialog_state.h"
 #include "core/layout_state.h"
+#include "core/page_back_memo.h"
 #include "core/settings_block.h"
 #include "core/upper_layers.h"
 #include "platform/platform.h"
@@ -35,6 +36,7 @@ struct Reader {
   BookData& book;
   StreamCursor cursor{};
   LayoutState layout{};
+  PageBackMemo pageBackMemo{};
   CommandState commands{};
   InputState input{};
   DialogState dialogs{};

@@ -3,6 +3,7 @@
 
 #include "core/reader.h"
 #include "layout/line_composer.h"
+#include "layout/page_back_memo.h"
 
 namespace txr {
 
@@ -16,6 +17,7 @@ void seekCheckpoint(Reader& reader, unsigned index, bool setTop) {
   layout.currentAttribute = attributes::Text;
   layout.positioning.endOfBook = false;
   seekDecoderToCheckpoint(reader.cursor, reader.book, index);
+  notePageBackSeek(reader, index);
   composer.writePos = composer.textStart;
   composer.breakPoint.breakCell = composer.textStart;
   composer.breakPoint.valid = false;

@@ -1,5 +1,6 @@
 // How a layout step ends: go on with the next token, start again from where a command or
-// a positioning has sought the stream, or leave for the exit path.
+// a positioning has sought the stream (or from a moment of the layout kept earlier), or leave
+// for the exit path.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "core/reader.h"
 #include "layout/line_composer.h"
+#include "layout/page_back_memo.h"
 #include "layout/positioning.h"
 #include "layout/token_interpreter.h"
 
@@ -11,6 +12,7 @@ namespace txr {
 namespace {
 
 LayoutFlow layoutNextToken(Reader& reader) {
+  notePageBackMoment(reader);
   const Token token = decodeNextToken(reader.cursor, reader.book);
   const std::span<const std::uint8_t> text = wordText(reader.book, wordNumberOf(reader.book, token));
   ++reader.layout.tokenNumber;

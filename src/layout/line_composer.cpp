@@ -8,6 +8,7 @@
 #include "core/reader.h"
 #include "layout/formatting_codes.h"
 #include "layout/notes.h"
+#include "layout/page_back_memo.h"
 #include "layout/positioning.h"
 #include "layout/screen_model.h"
 #include "layout/token_interpreter.h"
@@ -426,6 +427,7 @@ void abandonLine(Reader& reader) {
 LayoutFlow resumeLayout(Reader& reader) {
   LayoutState& layout = reader.layout;
   ComposerState& composer = layout.composer;
+  if (resumeAtPageBackMoment(reader)) return LayoutFlow::Continue;
   layout.relayoutRequested = false;
   composer.writePos = composer.textStart;
   clearBreak(composer);

@@ -4,6 +4,7 @@
 
 #include "core/reader.h"
 #include "layout/chapter_index.h"
+#include "layout/page_back_memo.h"
 #include "layout/checkpoint_seek.h"
 #include "layout/screen_model.h"
 #include "layout/target_seek.h"
@@ -31,6 +32,7 @@ CommandOutcome lineForward(Reader& reader, KeyEvent) {
 CommandOutcome pageBack(Reader& reader, KeyEvent) {
   if (!seekBeforeTop(reader)) return CommandOutcome::stay();
   reader.layout.positioning.pageBackActive = true;
+  beginPageBackCount(reader);
   return CommandOutcome::resume();
 }
 

@@ -151,8 +151,10 @@ LayoutFlow openNote(Reader& reader) {
 
 LayoutFlow closeNote(Reader& reader) {
   const LayoutFlow flow = putCell(reader, makeCell('>', attributes::NoteLabel));
+  // After a seek the layout starts afresh: the state before the note is no longer its own.
+  if (flow != LayoutFlow::Continue) return flow;
   restoreSavedState(reader);
-  return flow;
+  return LayoutFlow::Continue;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "layout/formatting_codes.h"
 #include "layout/line_composer.h"
 #include "layout/notes.h"
+#include "layout/page_back_memo.h"
 #include "layout/screen_model.h"
 
 namespace txr {
@@ -187,7 +188,9 @@ LayoutFlow countDecision(Reader& reader) {
   if (counted >= screenRows) {
     positioning.pageBackActive = false;
     positioning.seekMode = SeekMode::Idle;
-    composer.linesToHide = static_cast<std::uint16_t>(counted - screenRows);
+    const auto linesToHide = static_cast<std::uint16_t>(counted - screenRows);
+    if (choosePageBackMoment(reader, linesToHide)) return LayoutFlow::Restart;
+    composer.linesToHide = linesToHide;
     seekCheckpoint(reader, positioning.checkpointInUse, true);
     layout.screen.rowsOnScreen = 0;
   } else if (positioning.checkpointInUse > 1) {

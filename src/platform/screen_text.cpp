@@ -7,11 +7,6 @@
 
 namespace txr {
 
-std::uint16_t displayedCell(const VideoHardware& video, unsigned row, unsigned column) {
-  const std::uint32_t offset = (video.startAddress * 2U + row * displayColumns * 2U + column * 2U) % textMemoryBytes;
-  return static_cast<std::uint16_t>(video.textMemory[offset] | (video.textMemory[offset + 1] << 8));
-}
-
 ScreenLines displayedText(const VideoHardware& video) {
   ScreenLines lines;
   for (unsigned row = 0; row < displayRows; ++row) {

@@ -3,12 +3,12 @@
 // the heap.
 #include "programs/reader_main.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "core/reader.h"
 #include "programs/compiled_edition.h"
@@ -31,9 +31,17 @@ std::string usageOf(const ReaderProgram& program) {
          "While reading, F1 or H shows the keys.\n";
 }
 
+// Through the system call rather than the standard library's file system, whose code would
+// add much to the reader's size.
 bool isFolder(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string pathInFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
 }
 
 // The whole file, or nothing when it cannot be read; absent tells a file that is not there.
@@ -81,7 +89,7 @@ std::optional<ReaderCommandLine> readerCommandLine(const ReaderProgram& program,
 }
 
 std::optional<Edition> bookEdition(const char* programName, FileSystem& files, std::string_view folderName) {
-  const std::string where = (std::filesystem::path(folderName) / editionFileName).string();
+  const std::string where = pathInFolder(folderName, editionFileName);
   bool absent = false;
   const std::optional<std::string> text = readWholeFile(files, editionFileName, absent);
   if (!text && !absent) {

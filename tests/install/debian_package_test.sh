@@ -47,7 +47,7 @@ done
 unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 depends=$(dpkg-deb -f "$deb" Depends)
-libraries=$(for program in "$unpacked"/usr/bin/*; do readelf -d "$program"; done |
+libraries=$(for program in "$unpacked"/usr/bin/* "$unpacked"/usr/libexec/txr314/*; do readelf -d "$program"; done |
             sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u)
 known=$(/sbin/ldconfig -p)
 paths=()
@@ -98,7 +98,7 @@ grep -q "Cannot access configuration file TXR314.CNF" <<<"$played" ||
 
 wait_for() {
   for _ in $(seq 100); do
-    grep -qF "$1" <<<"$(tmux -L "$tmux_server" capture-pane -p -t reader 2>/dev/null)" && return 0
+    LC_ALL=C grep -qF "$1" <<<"$(tmux -L "$tmux_server" capture-pane -p -t reader 2>/dev/null)" && return 0
     sleep 0.1
   done
   tmux -L "$tmux_server" capture-pane -p -t reader >&2 || true
@@ -108,8 +108,11 @@ quoted_user=$(printf '%q ' "${as_user[@]}")
 tmux -L "$tmux_server" -f /dev/null new-session -d -s reader -x 100 -y 30 \
   "$quoted_user '$root/usr/bin/txr314' '$sample'; echo \$? > '$scratch/end.new'; mv '$scratch/end.new' '$scratch/end'; sleep 60"
 wait_for "press any other key now to begin reading the book."
-# The first key leaves the title screen, the second the picture.
-tmux -L "$tmux_server" send-keys -t reader a a
+# The first key leaves the title screen for the picture, drawn by the installed picture
+# program in block symbols (U+2580 to U+259F); the second key leaves the picture.
+tmux -L "$tmux_server" send-keys -t reader a
+wait_for $'\xe2\x96'
+tmux -L "$tmux_server" send-keys -t reader a
 wait_for "KELL POINT"
 tmux -L "$tmux_server" send-keys -t reader S
 wait_for "Cannot access configuration file TXR314.CNF; press any key"

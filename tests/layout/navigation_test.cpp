@@ -264,5 +264,36 @@ TEST_P(NotesHeavyBook, TheMarginsDialogClosedWithEnterLeavesEveryScreenAsItWas) 
 
 INSTANTIATE_TEST_SUITE_P(Margins, NotesHeavyBook, ::testing::Values(0U, 1U, 2U));
 
+// Page back reuses what earlier page backs from the same checkpoint laid out; after the notes
+// mode (shown to marked, or to hidden) or the margins change it lays the text out anew, so a
+// reader that paged back before the change shows what one that never did shows.
+class PageBackAfterAChange : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PageBackAfterAChange, ShowsWhatAReaderThatNeverPagedBackShows) {
+  // One chapter, one checkpoint: every page back counts from its start, through notes.
+  TokenList tokens;
+  for (int paragraph = 0; paragraph < 90; ++paragraph) {
+    tokens = tokens + repeated("lead", 9 + paragraph % 7) + TokenList{" \xCC"} + repeated("noted", 6 + paragraph % 11) +
+             TokenList{"\xCC "} + repeated("tail", 5 + paragraph % 5) + TokenList{".~"};
+  }
+  const TestBookSpec book{{}, {{"One", tokens}}, false};
+  for (unsigned screens = 1; screens <= 12; ++screens) {
+    const TestSettings settings{12, 12, 4, 2};
+    OpenBook pagedBack = openBook(book, settings);
+    OpenBook forwardOnly = openBook(book, settings);
+    for (unsigned screen = 0; screen < screens; ++screen) {
+      pagedBack.session->run("PgDn PgDn PgUp");
+      forwardOnly.session->run("PgDn");
+    }
+    for (ReaderSession* session : {pagedBack.session.get(), forwardOnly.session.get()}) session->run(GetParam());
+    ASSERT_EQ(pagedBack.session->snapshot(), forwardOnly.session->snapshot()) << screens << " screens on";
+    for (ReaderSession* session : {pagedBack.session.get(), forwardOnly.session.get()}) session->run("PgUp");
+    EXPECT_EQ(pagedBack.session->snapshot(), forwardOnly.session->snapshot()) << screens << " screens on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PageBackAfterAChange,
+                         ::testing::Values("N", "0 N", "M Right Right Right Enter", "M Left Left Left Enter"));
+
 }  // namespace
 }  // namespace txr::testing

@@ -235,5 +235,19 @@ TEST(Resume, ALineBeginningAfterADashInAMarkStringIsComposedAgainTheSameWay) {
   EXPECT_EQ(open.session->snapshot(), before);
 }
 
+// The 25th row ends when a word as wide as the text runs into the note's closing label; a
+// command that seeks then starts the layout afresh, with none of the styles the note saved.
+TEST(Notes, ASeekFromARowEndedByAClosingLabelKeepsNoStyleOfTheNote) {
+  TokenList tokens;
+  for (int row = 1; row <= 24; ++row) tokens = tokens + TokenList{"row", std::to_string(row), ".~"};
+  tokens = tokens + TokenList{"\xC0", "before", "\xCC", std::string(42, 'x'), "\xCC", "after", "\xC0|"} +
+           repeated("tail", 300) + TokenList{".|"};
+  OpenBook open = openChapter(tokens, TestSettings{19, 19, 4, 2});
+  const ScreenSnapshot first = open.session->snapshot();
+  ASSERT_EQ(rowText(first.text, 24, TestSettings{19, 19}), "   Before<Note:");
+  open.session->run("Home");
+  EXPECT_EQ(open.session->snapshot(), first);
+}
+
 }  // namespace
 }  // namespace txr::testing

@@ -4,7 +4,11 @@
 #include "platform/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include "platform/character_set.h"
 
@@ -47,6 +51,39 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   }
   return pen;
 }
+
+// A cell's look (its colours, blink and whether it is plain) as one number: the bytes after
+// its character, compared at once.
+using Look = std::uint64_t;
+static_assert(offsetof(Cell, foreground) == sizeof(char32_t) && sizeof(Cell) == sizeof(char32_t) + sizeof(Look));
+Look lookOf(const Cell& cell) {
+  Look look = 0;
+  std::memcpy(&look, reinterpret_cast<const unsigned char*>(&cell) + offsetof(Cell, foreground), sizeof look);
+  return look;
+}
+
+// The cells of a frame share few looks, so the pen of the last look asked for is kept: the
+// nearest terminal colours are not looked for again for each cell.
+class PenMemo {
+ public:
+  explicit PenMemo(ColourDepth depth) : depth_(depth) {}
+  ColourDepth depth() const { return depth_; }
+  const Pen& of(const Cell& cell) {
+    const Look look = lookOf(cell);
+    if (!known_ || look != last_) {
+      last_ = look;
+      pen_ = penOf(cell, depth_);
+      known_ = true;
+    }
+    return pen_;
+  }
+
+ private:
+  ColourDepth depth_;
+  bool known_ = false;
+  Look last_ = 0;
+  Pen pen_{};
+};
 
 // Adds one parameter to an SGR parameter list.
 void addParameter(std::string& parameters, std::string_view text) {
@@ -99,43 +136,67 @@ bool drawsAlike(const Pen& current, const Pen& wanted, char32_t character) {
          current.reverse == wanted.reverse;
 }
 
-void appendPenFor(std::optional<Pen>& current, const Cell& cell, ColourDepth depth, std::string& out) {
-  const Pen wanted = penOf(cell, depth);
+void appendPenFor(std::optional<Pen>& current, const Cell& cell, PenMemo& pens, std::string& out) {
+  const Pen& wanted = pens.of(cell);
   if (current && drawsAlike(*current, wanted, cell.character)) return;
-  appendPenChange(current, wanted, depth, out);
+  appendPenChange(current, wanted, pens.depth(), out);
 }
 
-void appendNumber(std::string& out, unsigned value) { out += std::to_string(value); }
+void appendNumber(std::string& out, unsigned value) {
+  char digits[10];
+  char* first = std::end(digits);
+  do {
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.append(first, std::end(digits));
+}
 
 unsigned digits(unsigned value) { return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4; }
 
 // Writes the unchanged cells from `first` up to `last` of a row again, when that is shorter
 // than moving the cursor over them and they need no other pen; false when it is not.
-bool rewriteGap(const Frame& next, unsigned row, unsigned first, unsigned last, const std::optional<Pen>& pen,
-                ColourDepth depth, std::string& out) {
+bool rewriteGap(const Cell* row, unsigned rowNumber, unsigned first, unsigned last, const std::optional<Pen>& pen,
+                PenMemo& pens, std::string& out) {
   if (!pen) return false;
-  const std::size_t moveLength = 4 + digits(row + 1) + digits(last + 1);
-  std::string gap;
+  const std::size_t moveLength = 4 + digits(rowNumber + 1) + digits(last + 1);
+  const std::size_t start = out.size();
   for (unsigned column = first; column < last; ++column) {
-    const Cell& cell = next.at(row, column);
-    if (!drawsAlike(*pen, penOf(cell, depth), cell.character)) return false;
-    appendUtf8(gap, cell.character);
-    if (gap.size() > moveLength) return false;
+    const Cell& cell = row[column];
+    bool fits = drawsAlike(*pen, pens.of(cell), cell.character);
+    if (fits) {
+      appendUtf8(out, cell.character);
+      fits = out.size() - start <= moveLength;
+    }
+    if (!fits) {
+      out.resize(start);
+      return false;
+    }
   }
-  out += gap;
   return true;
 }
 
-// True when the row from `column` to its end is blanks that one pen draws, and an erase to
-// the end of the line is shorter than writing them.
-bool blankToRowEnd(const Frame& next, unsigned row, unsigned column, const Pen& pen, ColourDepth depth) {
-  if (pen.reverse || next.width - column <= 3) return false;
-  for (unsigned c = column; c < next.width; ++c) {
-    const Cell& cell = next.at(row, c);
-    if (cell.character != U' ' || !drawsAlike(pen, penOf(cell, depth), cell.character)) return false;
+// Where the blanks at the end of a row begin that one pen draws (a blank shows only its
+// background); the width when the row ends in another character.
+unsigned blankTailStart(const Cell* row, unsigned width, PenMemo& pens) {
+  unsigned start = width;
+  if (width == 0 || row[width - 1].character != U' ') return start;
+  const Pen tail = pens.of(row[width - 1]);
+  while (start > 0) {
+    const Cell& cell = row[start - 1];
+    const Pen& pen = pens.of(cell);
+    if (cell.character != U' ' || pen.plain != tail.plain || pen.background != tail.background ||
+        pen.reverse != tail.reverse) {
+      break;
+    }
+    --start;
   }
-  return true;
+  return start;
 }
+
+// Cells have no padding, so rows and cells compare as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool sameCells(const Cell* a, const Cell* b, std::size_t count) { return std::memcmp(a, b, count * sizeof(Cell)) == 0; }
 
 void appendMove(std::string& out, unsigned row, unsigned column) {
   out += "\x1b[";
@@ -162,8 +223,8 @@ void appendCursor(const FrameCursor& cursor, const std::optional<FrameCursor>& b
 }
 
 bool sameRow(const Frame& a, unsigned rowOfA, const Frame& b, unsigned rowOfB) {
-  const auto start = a.cells.begin() + static_cast<std::ptrdiff_t>(rowOfA * a.width);
-  return std::equal(start, start + a.width, b.cells.begin() + static_cast<std::ptrdiff_t>(rowOfB * b.width));
+  return sameCells(&a.cells[static_cast<std::size_t>(rowOfA) * a.width], &b.cells[static_cast<std::size_t>(rowOfB) * b.width],
+                   a.width);
 }
 
 struct RowRange {
@@ -237,21 +298,39 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   bool cursorKnown = false;
   unsigned cursorRow = 0;
   unsigned cursorColumn = 0;
+  PenMemo pens(style.depth);
+  // The look whose pen is the current one, once a cell of it has been drawn: the next cells
+  // of that look on the row need neither a move nor a pen.
+  std::optional<Look> penLook;
+  const unsigned width = next.width;
   for (unsigned row = 0; row < next.height; ++row) {
-    for (unsigned column = 0; column < next.width; ++column) {
-      const Cell& cell = next.at(row, column);
+    const Cell* cells = &next.cells[static_cast<std::size_t>(row) * width];
+    const Cell* shownCells = whole ? nullptr : &showing->cells[static_cast<std::size_t>(row) * width];
+    if (shownCells != nullptr && sameCells(shownCells, cells, width)) continue;
+    // An erase to the end of the row is shorter than the blanks of one pen that end it.
+    const unsigned erasable = style.eraseToLineEnd ? blankTailStart(cells, width, pens) : width;
+    for (unsigned column = 0; column < width; ++column) {
+      const Cell& cell = cells[column];
       // A cleared terminal already shows plain blanks.
-      if (whole ? (cell.plain && cell.character == U' ') : showing->at(row, column) == cell) continue;
+      if (whole ? (cell.plain && cell.character == U' ') : sameCells(&shownCells[column], &cell, 1)) continue;
+      const bool followsOn = cursorKnown && cursorRow == row && cursorColumn == column;
+      if (followsOn && column < erasable && cell.character < 0x80 && penLook == lookOf(cell)) {
+        out += static_cast<char>(cell.character);
+        cursorKnown = column + 1 < width;
+        cursorColumn = column + 1;
+        continue;
+      }
       if (visibleNow) {
         out += "\x1b[?25l";
         visibleNow = false;
       }
       const bool onThisRow = cursorKnown && cursorRow == row;
-      if (!onThisRow || (cursorColumn != column && !rewriteGap(next, row, cursorColumn, column, pen, style.depth, out))) {
+      if (!onThisRow || (cursorColumn != column && !rewriteGap(cells, row, cursorColumn, column, pen, pens, out))) {
         appendMove(out, row, column);
       }
-      appendPenFor(pen, cell, style.depth, out);
-      if (style.eraseToLineEnd && cell.character == U' ' && blankToRowEnd(next, row, column, *pen, style.depth)) {
+      appendPenFor(pen, cell, pens, out);
+      penLook = *pen == pens.of(cell) ? std::optional<Look>(lookOf(cell)) : std::nullopt;
+      if (column >= erasable && !pen->reverse && width - column > 3) {
         out += "\x1b[K";
         drewCells = true;
         cursorKnown = true;
@@ -259,10 +338,15 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         cursorColumn = column;
         break;
       }
-      appendUtf8(out, cell.character);
+      // Most cells are ASCII, which needs no encoding.
+      if (cell.character < 0x80) {
+        out += static_cast<char>(cell.character);
+      } else {
+        appendUtf8(out, cell.character);
+      }
       drewCells = true;
       // After the last column the terminal waits to wrap, so the place is not known.
-      cursorKnown = column + 1 < next.width;
+      cursorKnown = column + 1 < width;
       cursorRow = row;
       cursorColumn = column + 1;
     }

@@ -22,4 +22,9 @@ PictureOutput choosePictureOutput(const TerminalAnswers& answers, const Terminal
   return output;
 }
 
+std::string pictureErasure(PictureProtocol protocol) {
+  // Every placement visible, and the image data with it.
+  return protocol == PictureProtocol::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
+}
+
 }  // namespace txr

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/terminal_probe.h"
@@ -22,5 +23,9 @@ struct PictureOutput {
 };
 
 PictureOutput choosePictureOutput(const TerminalAnswers& answers, const TerminalIdentity& identity, ColourDepth depth);
+
+// What takes a picture of the protocol off the screen besides clearing it: kitty images stay
+// until they are deleted.
+std::string pictureErasure(PictureProtocol protocol);
 
 }  // namespace txr

@@ -108,9 +108,4 @@ std::string pictureBytes(const GreyImage& image, const PictureOutput& output, co
   return out;
 }
 
-std::string pictureErasure(PictureProtocol protocol) {
-  // Every placement visible, and the image data with it.
-  return protocol == PictureProtocol::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
-}
-
 }  // namespace txr

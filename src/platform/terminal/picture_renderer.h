@@ -1,5 +1,6 @@
 // The graphics screen drawn into its place in the terminal through libchafa: in pixels by the
-// chosen protocol, or in block symbols of the terminal's colours.
+// chosen protocol, or in block symbols of the terminal's colours. Only the picture program
+// links it.
 #pragma once
 
 #include <string>
@@ -13,9 +14,5 @@ namespace txr {
 // The bytes that draw `image` over the placement's cells; the style is reset after them.
 std::string pictureBytes(const GreyImage& image, const PictureOutput& output, const PicturePlacement& placement,
                          CellPixels cell);
-
-// What takes a picture of the protocol off the screen besides clearing it: kitty images stay
-// until they are deleted.
-std::string pictureErasure(PictureProtocol protocol);
 
 }  // namespace txr

@@ -28,13 +28,22 @@ FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
 }
 
 void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame& frame) {
-  // The colours once per frame rather than twice per cell.
+  // The look of each attribute and the character of each code once per frame rather than
+  // once per cell.
   const AttributeColours colours = attributeColours(video);
+  std::array<Cell, 256> looks;
+  std::array<char32_t, 256> characters;
+  for (unsigned code = 0; code < looks.size(); ++code) {
+    looks[code] = cellOfCharacter(colours, ' ', static_cast<std::uint8_t>(code));
+    characters[code] = unicodeOfCode(static_cast<std::uint8_t>(code));
+  }
+  std::array<std::uint16_t, displayColumns> shown{};
   for (unsigned row = 0; row < displayRows; ++row) {
+    copyDisplayedRow(video, row, shown);
+    Cell* cells = &frame.at(top + row, left);
     for (unsigned column = 0; column < displayColumns; ++column) {
-      const std::uint16_t cell = displayedCell(video, row, column);
-      frame.at(top + row, left + column) =
-          cellOfCharacter(colours, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8));
+      cells[column] = looks[shown[column] >> 8];
+      cells[column].character = characters[shown[column] & 0xFF];
     }
   }
   frame.cursor = cursorOf(video, top, left);
@@ -65,22 +74,29 @@ Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::ui
 }
 
 void composeFrame(const VideoHardware& video, unsigned terminalWidth, unsigned terminalHeight, Frame& frame) {
-  frame.reset(terminalWidth, terminalHeight);
-  const unsigned top = (terminalHeight - displayRows) / 2;
-  const unsigned left = (terminalWidth - displayColumns) / 2;
   const Cell black{U' ', {}, {}, false, false};
-  if (video.screenOff) {
-    for (unsigned row = 0; row < displayRows; ++row) {
-      std::fill_n(frame.cells.begin() + (top + row) * terminalWidth + left, displayColumns, black);
-    }
+  if (video.mode == VideoMode::Graphics640x480 && !video.screenOff) {
+    // The whole terminal, as the picture's screen is black around it.
+    frame.reset(terminalWidth, terminalHeight);
+    std::fill(frame.cells.begin(), frame.cells.end(), black);
     return;
   }
-  if (video.mode == VideoMode::Graphics640x480) {
-    // The whole terminal, as the picture's screen is black around it.
-    std::fill(frame.cells.begin(), frame.cells.end(), black);
-  } else {
-    composeText(video, top, left, frame);
+  // Each cell is written once: the terminal's own blanks around the screen, then the screen.
+  frame.width = terminalWidth;
+  frame.height = terminalHeight;
+  frame.cells.resize(static_cast<std::size_t>(terminalWidth) * terminalHeight);
+  frame.cursor = FrameCursor{};
+  const unsigned top = (terminalHeight - displayRows) / 2;
+  const unsigned left = (terminalWidth - displayColumns) / 2;
+  const auto rowStart = [&](unsigned row) { return frame.cells.begin() + static_cast<std::ptrdiff_t>(row * terminalWidth); };
+  std::fill(rowStart(0), rowStart(top), Cell{});
+  std::fill(rowStart(top + displayRows), frame.cells.end(), Cell{});
+  for (unsigned row = top; row < top + displayRows; ++row) {
+    std::fill_n(rowStart(row), left, Cell{});
+    std::fill(rowStart(row) + left + displayColumns, rowStart(row + 1), Cell{});
+    if (video.screenOff) std::fill_n(rowStart(row) + left, displayColumns, black);
   }
+  if (!video.screenOff) composeText(video, top, left, frame);
 }
 
 void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) {
@@ -98,9 +114,7 @@ void takeDisplaySnapshot(const VideoHardware& video, DisplaySnapshot& snapshot) 
   snapshot.cursorLocation = video.cursorLocation;
   snapshot.startAddress = video.startAddress;
   for (unsigned row = 0; row < displayRows; ++row) {
-    for (unsigned column = 0; column < displayColumns; ++column) {
-      snapshot.cells[row * displayColumns + column] = displayedCell(video, row, column);
-    }
+    copyDisplayedRow(video, row, std::span(snapshot.cells).subspan(row * displayColumns).first<displayColumns>());
   }
 }
 

@@ -15,7 +15,7 @@
 
 #include "platform/graphics_screen.h"
 #include "platform/screen_text.h"
-#include "platform/terminal/picture_renderer.h"
+#include "platform/terminal/picture_program.h"
 #include "platform/terminal/shell_output.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_colours.h"
@@ -194,14 +194,15 @@ void TerminalPlatform::present() {
     shown_.reset(0, 0);
     redrawAll_ = false;
   }
-  output_ = std::move(pictureErasure_);
+  // The buffer is kept from frame to frame, so that its room is not allocated again.
+  output_.assign(pictureErasure_);
   pictureErasure_.clear();
   appendFrameUpdate(shown_, next_, style_, output_);
   if (picture) {
     const PictureOutput how = pictureOutput();
     const CellPixels cell = cellPixelsOf(size_, answers_);
     const PicturePlacement place = placePicture(size_, cell, how.protocol != PictureProtocol::Symbols);
-    output_ += pictureBytes(graphicsScreenImage(video_), how, place, cell);
+    output_ += pictureBytesFromProgram(options_.pictureProgram, PictureRequest{graphicsScreenImage(video_), how, place, cell});
     pictureErasure_ = pictureErasure(how.protocol);
   }
   if (!output_.empty()) {
@@ -347,9 +348,12 @@ void TerminalPlatform::removeCallback() {
 
 std::uint32_t TerminalPlatform::readTicks() { return clock_.ticksAt(std::chrono::steady_clock::now()); }
 
-void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) {
+void TerminalPlatform::waitForNextTick(std::uint32_t currentTick) { waitForTicks(currentTick, 1); }
+
+void TerminalPlatform::waitForTicks(std::uint32_t currentTick, std::uint32_t count) {
   present();
-  while (readTicks() == currentTick) serviceInput(clock_.timeOfTick(currentTick + 1));
+  // One wake at the end rather than one a tick: each costs the system more than the wait.
+  while (readTicks() - currentTick < count) serviceInput(clock_.timeOfTick(currentTick + count));
 }
 
 void TerminalPlatform::waitForInput(bool withDeadline, std::uint32_t deadlineTick) {

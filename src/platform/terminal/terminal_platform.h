@@ -1,6 +1,6 @@
 // The reader's machine in a terminal: the emulated VGA presented by our own renderer (and the
-// graphics screen as a picture through libchafa), keys and the mouse decoded from the
-// terminal's bytes, BIOS time on the monotonic clock, the bell as the speaker, the current
+// graphics screen as a picture through the picture program), keys and the mouse decoded from
+// the terminal's bytes, BIOS time on the monotonic clock, the bell as the speaker, the current
 // folder's files and the system's parallel ports.
 #pragma once
 
@@ -30,6 +30,8 @@ struct TerminalOptions {
   std::string colourTerm;     // COLORTERM
   std::string terminalProgram;  // TERM_PROGRAM
   std::string folder = ".";
+  // The picture program that draws the graphics screen; none leaves the screen black.
+  std::string pictureProgram;
   // Restores the terminal on signals and exit() and follows resizes; one platform per
   // process may do so.
   bool handleSignals = true;
@@ -74,6 +76,7 @@ class TerminalPlatform final : public Display,
   // Clock
   std::uint32_t readTicks() override;
   void waitForNextTick(std::uint32_t currentTick) override;
+  void waitForTicks(std::uint32_t currentTick, std::uint32_t count) override;
   void waitForInput(bool withDeadline, std::uint32_t deadlineTick) override;
   void waitForRetrace() override;
   // Speaker

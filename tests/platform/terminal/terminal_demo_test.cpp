@@ -53,7 +53,9 @@ std::string hexPair(unsigned value) {
 
 TEST(TerminalDemo, ShowsAScreenAndItsKeys) {
   if (std::getenv("TXR_TERMINAL_DEMO") == nullptr) GTEST_SKIP() << "runs on a terminal with TXR_TERMINAL_DEMO=1";
-  TerminalPlatform terminal(terminalOptionsFromEnvironment());
+  TerminalOptions options = terminalOptionsFromEnvironment();
+  options.pictureProgram = TXR_PICTURE_PROGRAM;
+  TerminalPlatform terminal(options);
   VideoHardware& video = terminal.video();
   ASSERT_NE(video.activeDisplayCode, 0) << "needs a terminal of at least 80 x 25";
   drawTextScreen(video);

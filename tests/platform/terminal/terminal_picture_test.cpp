@@ -76,7 +76,9 @@ class TerminalPicture : public ::testing::Test {
  protected:
   // Brings the screen up, which asks the terminal; the test answers as that terminal would.
   void startAnswering(const char* colourTerm, std::string_view answers, const char* terminalType = "xterm-256color") {
-    platform = std::make_unique<TerminalPlatform>(optionsFor(terminal.slave(), terminalType, colourTerm));
+    TerminalOptions options = optionsFor(terminal.slave(), terminalType, colourTerm);
+    options.pictureProgram = TXR_PICTURE_PROGRAM;
+    platform = std::make_unique<TerminalPlatform>(std::move(options));
     setVideoMode(platform->video(), VideoMode::Text80x25);
     putText(platform->video(), 0, 0, "reading before the picture");
     platform->present();

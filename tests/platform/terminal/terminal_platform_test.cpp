@@ -201,6 +201,9 @@ TEST_F(TerminalPlatformTest, WaitsEndAtTheirTick) {
   const std::uint32_t start = platform->readTicks();
   platform->waitForNextTick(start);
   EXPECT_GE(platform->readTicks(), start + 1);
+  const std::uint32_t before = platform->readTicks();
+  platform->waitForTicks(before, 3);
+  EXPECT_GE(platform->readTicks(), before + 3);
   const std::uint32_t deadline = platform->readTicks() + 2;
   platform->waitForInput(true, deadline);
   EXPECT_GE(platform->readTicks(), deadline);
