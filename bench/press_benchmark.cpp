@@ -1,7 +1,8 @@
 // txrpress build without the file writes: a generated book that fills most of the stream
-// buffer, and an 85,000-word plain etext. Each is measured beside reading its source alone
-// (the parse, or the plain import), the baseline the full press is quoted against; and the
-// same novel as an EPUB, whose import is quoted against the plain import.
+// buffer, an 85,000-word plain etext, and a book of a few lines with the default help page
+// (the press's fixed costs). Each is measured beside reading its source alone (the parse, or
+// the plain import), the baseline the full press is quoted against; and the same novel as an
+// EPUB, whose import is quoted against the plain import.
 #include <benchmark/benchmark.h>
 
 #include "press/epub/epub_import.h"
@@ -90,6 +91,33 @@ void BM_PressPlainNovel(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * novelText().size()));
 }
 BENCHMARK(BM_PressPlainNovel)->Unit(benchmark::kMillisecond);
+
+// A few lines of text: nearly all that the press does for it is the default help page.
+const std::string smallSource =
+    "@title Small\n@author A. Writer\n@year 2026\n@notice One.\n@notice Two.\n@notice Three.\n\n"
+    "# The Only Chapter\n\nIlse came on the last boat, with _one_ trunk -- and a letter.\n";
+
+void BM_ParseSmallBook(benchmark::State& state) {
+  for (auto _ : state) {
+    ParsedSource source;
+    benchmark::DoNotOptimize(parseBookSource(smallSource, source));
+  }
+}
+BENCHMARK(BM_ParseSmallBook)->Unit(benchmark::kMicrosecond);
+
+void BM_PressSmallBook(benchmark::State& state) {
+  for (auto _ : state) {
+    ParsedSource source;
+    parseBookSource(smallSource, source);
+    const PressResult result = pressBook(source, std::nullopt);
+    if (!result.book) {
+      state.SkipWithError(result.formatError.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(result.book->files.streamFile.data());
+  }
+}
+BENCHMARK(BM_PressSmallBook)->Unit(benchmark::kMicrosecond);
 
 // The same novel as an EPUB, read into a book (to set beside the plain import above).
 const std::vector<std::uint8_t>& novelEpub() {

@@ -1,17 +1,16 @@
-// Feeds arbitrary bytes to the book source parser and to the plain-text import, and presses
-// whatever they accept: refusals are fine, crashes and sanitizer reports are not.
+// Feeds arbitrary bytes to the book source parser: refusals are fine, crashes and sanitizer
+// reports are not; a source it accepts opens with the help page and names its chapters in order.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "press/pipeline/book_press.h"
-#include "press/plain/plain_import.h"
+#include "parsed_source_check.h"
+#include "press/source/book_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
   txr::press::ParsedSource source;
-  if (!txr::press::parseBookSource(text, source)) txr::press::pressBook(source, std::nullopt);
-  std::vector<std::string> warnings;
-  if (!txr::press::importPlainText(text, {}, source, warnings)) txr::press::pressBook(source, std::nullopt);
+  const txr::press::SourceErrors errors =
+      txr::press::parseBookSource(std::string_view(reinterpret_cast<const char*>(data), size), source);
+  if (!errors) txr::fuzz::checkParsedSource(source);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/reader.h"
+#include "platform/video_bios.h"
 
 namespace txr {
 namespace {
@@ -15,7 +16,7 @@ void storeCell(VideoHardware& video, std::uint32_t offset, ScreenCell cell) {
 }
 
 void fillCells(VideoHardware& video, std::uint32_t offset, std::uint32_t count, ScreenCell cell) {
-  for (std::uint32_t i = 0; i < count; ++i) storeCell(video, offset + 2 * i, cell);
+  fillTextCells(video, offset, count, static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8));
 }
 
 }  // namespace

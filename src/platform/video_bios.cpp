@@ -2,6 +2,7 @@
 #include "platform/video_bios.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/rom_font.h"
 
@@ -42,13 +43,29 @@ void scrollPageUp(VideoHardware& video, std::uint32_t pageOffset) {
 
 }  // namespace
 
+// Doubling copies of the first cell: a mode set fills the whole text memory and every screen
+// the reader composes its scroll area, thousands of cells each time.
+void fillTextCells(VideoHardware& video, std::uint32_t offset, std::uint32_t cellCount, std::uint8_t character,
+                   std::uint8_t attribute) {
+  if (offset >= textMemoryBytes) return;
+  const std::size_t bytes = 2 * std::min<std::size_t>(cellCount, (textMemoryBytes - offset) / 2);
+  if (bytes == 0) return;
+  std::uint8_t* const cells = video.textMemory.data() + offset;
+  cells[0] = character;
+  cells[1] = attribute;
+  for (std::size_t filled = 2; filled < bytes;) {
+    const std::size_t copied = std::min(filled, bytes - filled);
+    std::memcpy(cells + filled, cells, copied);
+    filled += copied;
+  }
+}
+
 void setVideoMode(VideoHardware& video, VideoMode mode) {
   video.mode = mode;
   // Text and graphics share the card's memory, so either mode set wipes both.
-  for (std::uint32_t i = 0; i < textMemoryBytes; i += 2) {
-    video.textMemory[i] = mode == VideoMode::Text80x25 ? ' ' : 0;
-    video.textMemory[i + 1] = mode == VideoMode::Text80x25 ? blankAttribute : 0;
-  }
+  const bool text = mode == VideoMode::Text80x25;
+  fillTextCells(video, 0, textMemoryBytes / 2, text ? std::uint8_t{' '} : std::uint8_t{0},
+                text ? blankAttribute : std::uint8_t{0});
   for (auto& plane : video.planes) plane.fill(0);
   video.mapMask = 0x0F;
   video.startAddress = 0;

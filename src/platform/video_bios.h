@@ -14,6 +14,10 @@ namespace txr {
 enum class RomFontTable : std::uint8_t { Font8x16 = 6, Alternate9Dot = 7 };
 
 void setVideoMode(VideoHardware& video, VideoMode mode);
+// Stores one cell, character and attribute, into `cellCount` cells from byte `offset` of text
+// memory, those that fit before its end.
+void fillTextCells(VideoHardware& video, std::uint32_t offset, std::uint32_t cellCount, std::uint8_t character,
+                   std::uint8_t attribute);
 void selectDisplayPage(VideoHardware& video, std::uint8_t page);
 // Byte offset of a display page in text memory (state table offset 09h once it is active).
 std::uint32_t displayPageOffset(std::uint8_t page);

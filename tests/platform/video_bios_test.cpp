@@ -19,6 +19,25 @@ TEST(VideoBios, TextModeSetBlanksEveryPageAndLoadsTheRomFont) {
   EXPECT_TRUE(std::equal(rom.begin(), rom.end(), video.font.begin()));
 }
 
+TEST(VideoBios, FillingCellsStoresExactlyThoseAskedForThatFitBeforeTheEnd) {
+  struct Case {
+    std::uint32_t offset;
+    std::uint32_t cells;
+    std::uint32_t firstUntouched;  // the byte after the last one stored
+  };
+  for (const Case& c : {Case{100, 1, 102}, Case{100, 7, 114}, Case{0, 16384, textMemoryBytes},
+                        Case{textMemoryBytes - 4, 5, textMemoryBytes}, Case{textMemoryBytes - 1, 3, textMemoryBytes - 1}}) {
+    VideoHardware video;
+    video.textMemory.fill(0xAB);
+    fillTextCells(video, c.offset, c.cells, 'x', 0x1E);
+    for (std::uint32_t i = 0; i < textMemoryBytes; ++i) {
+      const bool stored = i >= c.offset && i < c.firstUntouched;
+      const std::uint8_t expected = !stored ? 0xAB : (i - c.offset) % 2 == 0 ? 'x' : 0x1E;
+      ASSERT_EQ(video.textMemory[i], expected) << "offset " << c.offset << ", byte " << i;
+    }
+  }
+}
+
 TEST(VideoBios, PageSevenStartsAtByte28672) {
   VideoHardware video;
   selectDisplayPage(video, 7);

@@ -93,6 +93,7 @@ TEST(PlainImport, ShortensALongAuthorAtAWordBoundary) {
   EXPECT_EQ(shortenAtWord("Mary Wollstonecraft Shelley", 16), "Mary");
   EXPECT_EQ(shortenAtWord("Jane Austen", 16), "Jane Austen");
   EXPECT_EQ(shortenAtWord("Supercalifragilistic", 10), "Supercalif");
+  EXPECT_EQ(shortenAtWord("Ab  cd   efghij", 7), "Ab  cd");
 }
 
 TEST(PlainImport, TurnsTheEtextConventionsIntoTheBooksCodes) {
@@ -183,6 +184,30 @@ TEST(PlainImport, WarnsWhenNoAuthorOrTitleIsFound) {
   const Imported book = imported("\n\n" + chapterOne);
   EXPECT_THAT(book.warnings, ElementsAre(HasSubstr("no title was found"), HasSubstr("no author was found")));
   EXPECT_EQ(book.source.edition.notice[0], "You have been reading this book.");
+  // Without a title, text before any heading is a chapter without one, as a source says it.
+  const Imported untitled = imported("");
+  ASSERT_EQ(untitled.source.chapters.size(), 1u);
+  EXPECT_EQ(untitled.source.chapters[0].title, std::nullopt);
+}
+
+TEST(PlainImport, RefusesAnEditionTextWithACharacterWithoutACode) {
+  struct Case {
+    const char* text;
+    PlainOverrides overrides;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Title: Nine\x01\n\nText.\n", {}, "the title has a character the book cannot show"},
+      {"Author: Wr\u20ACter\n\nText.\n", {}, "the author has a character the book cannot show"},
+      {"A Title\n\nText.\n", {std::nullopt, std::nullopt, "19\u20AC"}, "the year has a character the book cannot show"},
+  };
+  for (const Case& c : cases) {
+    ParsedSource source;
+    std::vector<std::string> warnings;
+    const SourceErrors errors = importPlainText(c.text, c.overrides, source, warnings);
+    ASSERT_TRUE(errors) << c.text;
+    EXPECT_EQ(errors.first().message, c.message);
+  }
 }
 
 TEST(PlainImport, ReportsEveryCharacterWithoutACodeAtItsPlace) {

@@ -75,11 +75,25 @@ TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
       "# The _Margarethe_ -- lost\n\nText.\n\n\n\n^ After three blank lines\n@chapter\nNo heading here.",
       "Hyphens \\-\\- two, a dash -- and\\tfour spaces.\n\n@poem\n  Indented,\n\n    and a stanza.\n@end\nDirectly after.",
       "Text.\n\n# Two\n# Three\n\nChapters close together.",
+      "Pictures below the space and past the tilde: \u2640, \u263A and \u2302.",
+      "\\\n# A heading after a lone break",
+      "\\\n\\\n\n^ Two of them, a blank line and a centred line",
+      "> \\\n\nIn a quotation.",
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);
     expectRoundTrip(withHeader(body));
   }
+}
+
+TEST(RoundTrip, HeadingsOfBlanksOnlyOrWithBlanksAtTheirEndsKeepTheirTitles) {
+  // Each chapter is long enough for a checkpoint of its own, and so for its title in the index.
+  std::string body;
+  for (const char* heading : {"# One", "# _ _", "# _ Blanks at its ends\\t_"}) {
+    body += std::string(heading) + "\n\n";
+    for (int p = 0; p < 40; ++p) body += "Some words of the chapter go on and on here.\n\n";
+  }
+  expectRoundTrip(withHeader(body));
 }
 
 TEST(RoundTrip, ImportedPlainTextsPressBackToTheSameFiles) {

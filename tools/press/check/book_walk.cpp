@@ -24,10 +24,6 @@ std::string rowName(unsigned row) { return "row " + std::to_string(row + 1); }
 
 }  // namespace
 
-bool BookWalk::hasRead(const LineStart& start) const {
-  return std::find(starts_.begin(), starts_.end(), start) != starts_.end();
-}
-
 bool BookWalk::showsNoteOpening(std::size_t line) const {
   const ScreenRow& row = rows_[line];
   return std::any_of(row.begin(), row.end(), [](ScreenCell cell) {

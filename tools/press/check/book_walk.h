@@ -53,7 +53,6 @@ class BookWalk {
   std::size_t top() const { return top_; }
   std::size_t linesRead() const { return starts_.size(); }
   const LineStart& lineStartOf(std::size_t line) const { return starts_[line]; }
-  bool hasRead(const LineStart& start) const;
   // Whether the line read forward shows where a note opens: its opening label or its marker.
   bool showsNoteOpening(std::size_t line) const;
   // The line start of row `row` of the screen shown.

@@ -91,7 +91,7 @@ class Walk {
     for (; next_ < checkpoints_.size(); ++next_) {
       const LineStart start = checkpointStart(reader(), checkpoints_[next_]);
       const bool unused = walk_.linesRead() > 0 && isAfter(start, walk_.lineStartOf(walk_.linesRead() - 1));
-      if (!unused && !walk_.hasRead(start)) reportMissed(checkpoints_[next_]);
+      if (!unused && !readForward(checkpoints_[next_])) reportMissed(checkpoints_[next_]);
     }
     endOfBook();
     counts_.lines = walk_.linesRead();
@@ -102,6 +102,22 @@ class Walk {
   const Reader& reader() const { return walk_.reader(); }
   LineStart topStart() const { return walk_.lineStartOf(walk_.top()); }
 
+  // Checkpoints left over rest just before the end code. When the book's last line begins
+  // there, after a line break, it holds nothing but the end code, so the state it begins in
+  // cannot show: only its place must be the checkpoint's.
+  bool beginsAt(const LineStart& line, unsigned checkpoint) const {
+    const LineStart start = checkpointStart(reader(), checkpoint);
+    if (start.tokenNumber + 1 != endCode_) return line == start;
+    return line.tokenNumber == start.tokenNumber && line.charsRemaining == start.charsRemaining;
+  }
+
+  bool readForward(unsigned checkpoint) const {
+    for (std::size_t line = 0; line < walk_.linesRead(); ++line) {
+      if (beginsAt(walk_.lineStartOf(line), checkpoint)) return true;
+    }
+    return false;
+  }
+
   bool firstScreen() {
     return walk_.pressRefused("PgUp", "PgUp at the first screen of the book") &&
            walk_.pressRefused("Up", "Up at the first screen of the book");
@@ -110,9 +126,8 @@ class Walk {
   // The row of the next checkpoint's line on the screen, 0 when it is not there below the top.
   unsigned checkpointOnScreen() {
     if (next_ >= checkpoints_.size()) return 0;
-    const LineStart start = checkpointStart(reader(), checkpoints_[next_]);
     for (unsigned row = 1; row < rows && walk_.top() + row < walk_.linesRead(); ++row) {
-      if (walk_.lineStartOf(walk_.top() + row) == start) return row;
+      if (beginsAt(walk_.lineStartOf(walk_.top() + row), checkpoints_[next_])) return row;
     }
     return 0;
   }
@@ -129,7 +144,7 @@ class Walk {
       const LineStart start = checkpointStart(reader(), checkpoints_[next_]);
       if (isAfter(start, walk_.lineStartOf(last))) return;
       for (std::size_t line = walk_.top(); line <= last; ++line) {
-        if (walk_.lineStartOf(line) == start) return;
+        if (beginsAt(walk_.lineStartOf(line), checkpoints_[next_])) return;
       }
       reportMissed(checkpoints_[next_++]);
     }
@@ -162,7 +177,7 @@ class Walk {
   }
 
   bool atCheckpoint() const {
-    return next_ < checkpoints_.size() && topStart() == checkpointStart(reader(), checkpoints_[next_]);
+    return next_ < checkpoints_.size() && beginsAt(topStart(), checkpoints_[next_]);
   }
 
   bool checkpointTop() {

@@ -4,7 +4,7 @@
 #include "press/classes/class_assignment.h"
 
 #include <algorithm>
-#include <map>
+#include <numeric>
 
 #include "press/encoding/text_nibble_coding.h"
 
@@ -51,14 +51,28 @@ std::uint64_t streamBits(const std::vector<Token>& tokens) {
 }
 
 ClassedBook assignClasses(const std::vector<ShownToken>& texts) {
-  std::map<Text, std::uint32_t> counts;
-  for (const ShownToken& token : texts) ++counts[token.bytes];
+  // The distinct texts in byte order, each token's among them, and how often each is used:
+  // sorted once rather than kept in maps, which cost more than the rest for a small book.
+  std::vector<std::uint32_t> byText(texts.size());
+  std::iota(byText.begin(), byText.end(), 0U);
+  std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return texts[a].bytes < texts[b].bytes; });
+  std::vector<const Text*> distinct;
+  std::vector<std::uint32_t> counts;
+  std::vector<std::uint32_t> textOf(texts.size());
+  for (const std::uint32_t t : byText) {
+    if (distinct.empty() || *distinct.back() != texts[t].bytes) {
+      distinct.push_back(&texts[t].bytes);
+      counts.push_back(0);
+    }
+    ++counts.back();
+    textOf[t] = static_cast<std::uint32_t>(distinct.size() - 1);
+  }
 
-  std::vector<std::pair<std::uint32_t, const Text*>> frequent;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> frequent;  // count, distinct text
   std::uint64_t wordEntries = 1;
-  for (const auto& [text, count] : counts) {
-    if (count > 1) frequent.push_back({count, &text});
-    wordEntries += count > 1 ? 1 : count;
+  for (std::uint32_t d = 0; d < distinct.size(); ++d) {
+    if (counts[d] > 1) frequent.push_back({counts[d], d});
+    wordEntries += counts[d] > 1 ? 1 : counts[d];
   }
   std::stable_sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   // Rare short words past the narrow classes are cheaper spelt out at each use, while the
@@ -66,10 +80,10 @@ ClassedBook assignClasses(const std::vector<ShownToken>& texts) {
   {
     std::size_t firstWide = 0;
     for (std::size_t c = 0; c + 1 < classCapacity.size(); ++c) firstWide += classCapacity[c];
-    std::vector<std::pair<std::uint32_t, const Text*>> kept(frequent.begin(), frequent.begin() + static_cast<std::ptrdiff_t>(std::min(firstWide, frequent.size())));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept(frequent.begin(), frequent.begin() + static_cast<std::ptrdiff_t>(std::min(firstWide, frequent.size())));
     for (std::size_t i = firstWide; i < frequent.size(); ++i) {
       const auto [count, text] = frequent[i];
-      if (cheaperOncePerUse(*text, count, classCapacity.size() - 1) && wordEntries + count - 1 < wordEndCapacity) {
+      if (cheaperOncePerUse(*distinct[text], count, classCapacity.size() - 1) && wordEntries + count - 1 < wordEndCapacity) {
         wordEntries += count - 1;
       } else {
         kept.push_back(frequent[i]);
@@ -79,31 +93,40 @@ ClassedBook assignClasses(const std::vector<ShownToken>& texts) {
   }
 
   // Where each multiple-use text lands; texts past the last class's room are stored once per use.
-  std::map<Text, std::pair<std::uint8_t, std::uint32_t>> place;
+  struct Place {
+    std::uint8_t wordClass = onceWordClass;
+    std::uint32_t value = 0;
+  };
+  std::vector<Place> place(distinct.size());
   ClassedBook book;
   {
     std::size_t next = 0;
     for (std::uint8_t c = 0; c < classCapacity.size(); ++c) {
+      std::vector<std::uint32_t> members;
+      for (std::uint32_t i = 0; i < classCapacity[c] && next < frequent.size(); ++i) members.push_back(frequent[next++].second);
+      std::sort(members.begin(), members.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return classOrder(*distinct[a], *distinct[b]); });
       auto& words = book.classWords[c];
-      for (std::uint32_t i = 0; i < classCapacity[c] && next < frequent.size(); ++i) words.push_back(*frequent[next++].second);
-      std::sort(words.begin(), words.end(), classOrder);
-      for (std::uint32_t v = 0; v < words.size(); ++v) place[words[v]] = {c, v};
+      for (std::uint32_t v = 0; v < members.size(); ++v) {
+        words.push_back(*distinct[members[v]]);
+        place[members[v]] = {c, v};
+      }
     }
   }
+  const auto placed = [&](std::size_t t) { return place[textOf[t]].wordClass != onceWordClass; };
   // The end code must not be the first word of class 6: if nothing else would come before
   // it there, the stream's first token is stored once more as a word of its own.
   std::size_t onceBeforeEnd = 0;
   for (std::size_t t = 0; t + 1 < texts.size(); ++t) {
-    if (!place.contains(texts[t].bytes)) ++onceBeforeEnd;
+    if (!placed(t)) ++onceBeforeEnd;
   }
   const bool firstStoredOnce = onceBeforeEnd == 0;
 
   auto& onceWords = book.classWords[onceWordClass];
   book.tokens.reserve(texts.size());
   for (std::size_t t = 0; t < texts.size(); ++t) {
-    const auto found = place.find(texts[t].bytes);
-    if (found != place.end() && !(firstStoredOnce && t == 0)) {
-      book.tokens.push_back({found->second.first, found->second.second});
+    if (placed(t) && !(firstStoredOnce && t == 0)) {
+      book.tokens.push_back({place[textOf[t]].wordClass, place[textOf[t]].value});
     } else {
       book.tokens.push_back({onceWordClass, static_cast<std::uint32_t>(onceWords.size())});
       onceWords.push_back(texts[t].bytes);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <unordered_map>
+#include <span>
 
 #include "book/packed_text.h"
 #include "press/encoding/text_nibble_coding.h"
@@ -21,112 +21,149 @@ constexpr std::size_t maxLength = fragmentMaxLength;
 constexpr std::uint32_t plainReferenceCost = 3;
 constexpr int refinementRounds = 4;
 
-// Up to 11 bytes and their count in one hashable value.
-struct SubstringKey {
-  std::uint64_t low = 0;
-  std::uint32_t high = 0;  // bytes 8..10 and the length in the top byte
-  bool operator==(const SubstringKey&) const = default;
-};
-struct SubstringHash {
-  std::size_t operator()(const SubstringKey& key) const {
-    return std::hash<std::uint64_t>{}(key.low * 0x9E3779B97F4A7C15ULL ^ key.high);
-  }
-};
-
-SubstringKey keyOf(const std::uint8_t* bytes, std::size_t length) {
-  SubstringKey key;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (i < 8) {
-      key.low |= std::uint64_t{bytes[i]} << (8 * i);
-    } else {
-      key.high |= std::uint32_t{bytes[i]} << (8 * (i - 8));
-    }
-  }
-  key.high |= static_cast<std::uint32_t>(length) << 24;
-  return key;
-}
-
-std::uint32_t spelledCost(const Bytes& text) {
+std::uint32_t spelledCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 0;
   for (const std::uint8_t byte : text) cost += literalCost(byte);
   return cost;
 }
 
-std::uint32_t tableEntryCost(const Bytes& text) {
+std::uint32_t entryByteCost(std::uint8_t byte) { return fragmentCharacterNibble(byte) ? 1 : 3; }
+
+std::uint32_t tableEntryCost(std::span<const std::uint8_t> text) {
   std::uint32_t cost = 1;
-  for (const std::uint8_t byte : text) cost += fragmentCharacterNibble(byte) ? 1 : 3;
+  for (const std::uint8_t byte : text) cost += entryByteCost(byte);
   return cost;
 }
 
 struct Candidate {
-  Bytes text;
+  std::span<const std::uint8_t> text;
   std::int64_t score = 0;
   bool required = false;  // a byte the alphabet lacks
 };
 
+// Running sums of a per-byte cost, so that any substring's cost is one subtraction.
+template <typename Cost>
+std::vector<std::uint32_t> runningCosts(const Bytes& texts, Cost cost) {
+  std::vector<std::uint32_t> sums(texts.size() + 1, 0);
+  for (std::size_t i = 0; i < texts.size(); ++i) sums[i + 1] = sums[i] + cost(texts[i]);
+  return sums;
+}
+
+// Every substring is counted at once: the positions are sorted by the 11 bytes from each, so
+// the positions where one substring starts lie side by side, sharing that many first bytes
+// with their neighbours. A press of a small book spends most of its time here.
 std::vector<Candidate> rankedCandidates(const Bytes& texts) {
-  std::unordered_map<SubstringKey, std::uint32_t, SubstringHash> counts;
-  counts.reserve(texts.size() * 4);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    for (std::size_t length = 1; length <= maxLength && i + length <= texts.size(); ++length) {
-      if (length == 1 && literalCost(texts[i]) <= plainReferenceCost) continue;
-      ++counts[keyOf(&texts[i], length)];
+  const std::size_t n = texts.size();
+  const auto window = [&](std::size_t at) { return std::min(maxLength, n - at); };
+  // Each window's first 8 bytes read as one number (zeros past the text's end) order two
+  // windows as their bytes do wherever the numbers differ; only equal numbers need the bytes.
+  struct Start {
+    std::uint64_t first8 = 0;
+    std::uint32_t at = 0;
+  };
+  std::vector<Start> starts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    starts[i].at = static_cast<std::uint32_t>(i);
+    for (std::size_t j = 0; j < 8; ++j) {
+      starts[i].first8 = starts[i].first8 << 8 | (i + j < n ? texts[i + j] : 0);
     }
   }
+  std::sort(starts.begin(), starts.end(), [&](const Start& a, const Start& b) {
+    if (a.first8 != b.first8) return a.first8 < b.first8;
+    return std::lexicographical_compare(&texts[a.at], &texts[a.at] + window(a.at), &texts[b.at], &texts[b.at] + window(b.at));
+  });
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) order[k] = starts[k].at;
+  // shared[k]: the first bytes that the windows at order[k - 1] and order[k] have in common.
+  std::vector<std::uint8_t> shared(n, 0);
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t a = order[k - 1], b = order[k];
+    const std::size_t most = std::min(window(a), window(b));
+    std::size_t common = 0;
+    while (common < most && texts[a + common] == texts[b + common]) ++common;
+    shared[k] = static_cast<std::uint8_t>(common);
+  }
+  const std::vector<std::uint32_t> spelled = runningCosts(texts, literalCost);
+  const std::vector<std::uint32_t> entry = runningCosts(texts, entryByteCost);
   std::vector<Candidate> candidates;
-  for (const auto& [key, count] : counts) {
-    Candidate candidate;
-    const std::size_t length = key.high >> 24;
-    for (std::size_t i = 0; i < length; ++i) {
-      candidate.text.push_back(static_cast<std::uint8_t>(i < 8 ? key.low >> (8 * i) : key.high >> (8 * (i - 8))));
+  for (std::size_t length = 1; length <= maxLength; ++length) {
+    for (std::size_t k = 0; k < n;) {
+      const std::size_t at = order[k];
+      if (window(at) < length) {
+        ++k;
+        continue;
+      }
+      std::size_t end = k + 1;
+      while (end < n && shared[end] >= length) ++end;
+      const auto count = static_cast<std::int64_t>(end - k);
+      k = end;
+      if (length == 1 && literalCost(texts[at]) <= plainReferenceCost) continue;
+      Candidate candidate{{&texts[at], length}};
+      const std::uint32_t spelledBytes = spelled[at + length] - spelled[at];
+      candidate.required = length == 1 && spelledBytes >= unreachableCost;
+      candidate.score = count * (std::int64_t{spelledBytes} - plainReferenceCost) - (1 + entry[at + length] - entry[at]);
+      if (candidate.required || candidate.score > 0) candidates.push_back(candidate);
     }
-    const std::uint32_t spelled = spelledCost(candidate.text);
-    candidate.required = length == 1 && spelled >= unreachableCost;
-    candidate.score = static_cast<std::int64_t>(count) * (std::int64_t{spelled} - plainReferenceCost) -
-                      tableEntryCost(candidate.text);
-    if (candidate.required || candidate.score > 0) candidates.push_back(std::move(candidate));
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     if (a.required != b.required) return a.required;
     if (a.score != b.score) return a.score > b.score;
-    return a.text < b.text;
+    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end());
   });
   return candidates;
 }
 
 // A trie of the table's entries, for matching every entry that starts at a text position.
+// Its edges are one small hash table rather than 256 slots a node: it is built anew for every
+// parse, and clearing a megabyte each time cost more than the parse of a small book.
 class FragmentTrie {
  public:
-  explicit FragmentTrie(const std::vector<Bytes>& fragments) : nodes_(1) {
+  explicit FragmentTrie(const std::vector<Bytes>& fragments) {
+    std::size_t bytes = 0;
+    for (const Bytes& fragment : fragments) bytes += fragment.size();
+    while ((std::size_t{1} << bits_) < 2 * bytes) ++bits_;
+    edges_.assign(std::size_t{1} << bits_, Edge{});
+    fragmentAt_.assign(1 + bytes, -1);
+    std::uint32_t nodes = 1;
     for (std::size_t f = 0; f < fragments.size(); ++f) {
-      std::size_t node = 0;
+      std::uint32_t node = 0;
       for (const std::uint8_t byte : fragments[f]) {
-        if (nodes_[node].next[byte] == 0) {
-          nodes_[node].next[byte] = static_cast<std::int32_t>(nodes_.size());
-          nodes_.emplace_back();
-        }
-        node = static_cast<std::size_t>(nodes_[node].next[byte]);
+        Edge& edge = edges_[slotOf(node, byte)];
+        if (edge.key == 0) edge = {keyOf(node, byte), nodes++};
+        node = edge.child;
       }
-      nodes_[node].fragment = static_cast<std::int32_t>(f);
+      fragmentAt_[node] = static_cast<std::int32_t>(f);
     }
   }
   template <typename Visit>
   void matchesAt(const Bytes& text, std::size_t start, Visit visit) const {
-    std::size_t node = 0;
+    std::uint32_t node = 0;
     for (std::size_t i = start; i < text.size() && i - start < maxLength; ++i) {
-      const std::int32_t next = nodes_[node].next[text[i]];
-      if (next == 0) return;
-      node = static_cast<std::size_t>(next);
-      if (nodes_[node].fragment >= 0) visit(static_cast<std::size_t>(nodes_[node].fragment), i + 1 - start);
+      const Edge& edge = edges_[slotOf(node, text[i])];
+      if (edge.key == 0) return;
+      node = edge.child;
+      if (fragmentAt_[node] >= 0) visit(static_cast<std::size_t>(fragmentAt_[node]), i + 1 - start);
     }
   }
 
  private:
-  struct Node {
-    std::array<std::int32_t, 256> next{};
-    std::int32_t fragment = -1;
+  struct Edge {
+    std::uint32_t key = 0;  // 0 for none
+    std::uint32_t child = 0;
   };
-  std::vector<Node> nodes_;
+  static std::uint32_t keyOf(std::uint32_t node, std::uint8_t byte) { return (node + 1) << 8 | byte; }
+  // The edge's slot, or the empty slot where it would go.
+  std::size_t slotOf(std::uint32_t node, std::uint8_t byte) const {
+    const std::uint32_t key = keyOf(node, byte);
+    const std::size_t mask = edges_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ULL) >> (64 - bits_)) & mask;
+    while (edges_[slot].key != 0 && edges_[slot].key != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  unsigned bits_ = 4;
+  std::vector<Edge> edges_;
+  std::vector<std::int32_t> fragmentAt_;  // by node: the fragment that ends there, or -1
 };
 
 // The cheapest parse: for each position, -1 for a spelled byte or the fragment index used.
@@ -171,7 +208,7 @@ std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
   std::size_t nextCandidate = 0;
   auto fill = [&] {
     while (table.size() < fragmentCount && nextCandidate < candidates.size()) {
-      table.push_back(candidates[nextCandidate].text);
+      table.emplace_back(candidates[nextCandidate].text.begin(), candidates[nextCandidate].text.end());
       required.push_back(candidates[nextCandidate].required);
       ++nextCandidate;
     }
@@ -200,8 +237,11 @@ std::vector<Bytes> chooseFragments(const Bytes& storedTexts) {
   for (std::size_t f = 0; f < table.size(); ++f) {
     if (uses[f] > 0) used.push_back(table[f]);
   }
-  table = std::move(used);
-  uses = fragmentUses(storedTexts, table);
+  // With every entry used the table stands as it was, and so does the parse.
+  if (used.size() != table.size()) {
+    table = std::move(used);
+    uses = fragmentUses(storedTexts, table);
+  }
 
   // Most used entries at the cheapest indexes.
   std::vector<std::size_t> byUse(table.size());
@@ -223,8 +263,8 @@ std::vector<std::uint8_t> spellTexts(const Bytes& storedTexts, const std::vector
   logical.reserve(storedTexts.size() * 2);
   for (std::size_t i = 0; i < storedTexts.size();) {
     if (step[i] < 0) {
-      const auto nibbles = alphabetNibbles(storedTexts[i]);
-      logical.insert(logical.end(), nibbles->begin(), nibbles->end());
+      const auto spelling = alphabetNibbles(storedTexts[i]);
+      logical.insert(logical.end(), spelling->logical().begin(), spelling->logical().end());
       ++i;
     } else {
       const auto fragment = static_cast<std::uint8_t>(step[i]);

@@ -52,8 +52,13 @@ PixelRuns pixelRuns(const std::vector<std::uint8_t>& pixels) {
   return runs;
 }
 
-// Covering a repeat count with run codes at given bit costs: cheapest cost and the code used
-// last, by a table up to a limit and the longest run beyond it.
+// Repeats past a cover table's end are taken by runs of the longest value first.
+std::uint32_t longRunsPast(std::uint32_t tableEnd, std::uint32_t longest, std::uint32_t m) {
+  return m <= tableEnd ? 0 : (m - tableEnd + longest - 1) / longest;
+}
+
+// Covering a repeat count with run codes at given bit costs: the code used last in a cheapest
+// cover, by a table up to a limit, and the longest run beyond it.
 class RepeatCover {
  public:
   RepeatCover(const std::vector<std::uint32_t>& values, const std::vector<std::uint32_t>& bits, std::uint32_t maxRepeat)
@@ -72,10 +77,6 @@ class RepeatCover {
     }
     longest_ = static_cast<std::size_t>(std::max_element(values_.begin(), values_.end()) - values_.begin());
   }
-  std::uint32_t cost(std::uint32_t m) const {
-    const std::uint32_t extra = longRuns(m);
-    return cost_[m - extra * values_[longest_]] + extra * bits_[longest_];
-  }
   // The codes, by index into the values, that cover m.
   template <typename Emit>
   void cover(std::uint32_t m, Emit emit) const {
@@ -86,8 +87,7 @@ class RepeatCover {
 
  private:
   std::uint32_t longRuns(std::uint32_t m) const {
-    const auto limit = static_cast<std::uint32_t>(cost_.size() - 1);
-    return m <= limit ? 0 : (m - limit + values_[longest_] - 1) / values_[longest_];
+    return longRunsPast(static_cast<std::uint32_t>(cost_.size() - 1), values_[longest_], m);
   }
   std::vector<std::uint32_t> values_;
   std::vector<std::uint32_t> bits_;
@@ -105,9 +105,21 @@ std::map<std::uint32_t, std::uint64_t> repeatHistogram(const PixelRuns& runs) {
   return histogram;
 }
 
-std::uint64_t coverTotal(const std::map<std::uint32_t, std::uint64_t>& histogram, const RepeatCover& cover) {
+// While the values are chosen every code counts as one: the fewest codes that cover each count
+// up to the table's end. A table for the values chosen so far, with one value folded in, holds
+// the same least counts as one built anew with it, at a fraction of the work.
+std::vector<std::uint32_t> withRunValue(std::vector<std::uint32_t> fewest, std::uint32_t value) {
+  for (std::size_t m = value; m < fewest.size(); ++m) fewest[m] = std::min(fewest[m], fewest[m - value] + 1);
+  return fewest;
+}
+
+std::uint64_t codesToCover(const std::map<std::uint32_t, std::uint64_t>& histogram, const std::vector<std::uint32_t>& fewest,
+                           std::uint32_t longest) {
   std::uint64_t total = 0;
-  for (const auto& [m, count] : histogram) total += count * cover.cost(m);
+  for (const auto& [m, count] : histogram) {
+    const std::uint32_t extra = longRunsPast(static_cast<std::uint32_t>(fewest.size() - 1), longest, m);
+    total += count * (fewest[m - extra * longest] + extra);
+  }
   return total;
 }
 
@@ -118,22 +130,27 @@ std::vector<std::uint32_t> chooseRunValues(const std::map<std::uint32_t, std::ui
   for (std::uint32_t v = 2; v <= 64; ++v) candidates.push_back(v);
   for (const std::uint32_t v : {72U, 80U, 96U, 112U, 128U, 160U, 192U, 224U, 255U}) candidates.push_back(v);
   std::vector<std::uint32_t> chosen{1};
-  std::uint64_t best = coverTotal(histogram, RepeatCover(chosen, {1}, maxRepeat));
+  std::vector<std::uint32_t> fewest(std::min(maxRepeat, coverTableLimit) + 1, infinite);
+  fewest[0] = 0;
+  fewest = withRunValue(std::move(fewest), 1);
+  std::uint64_t best = codesToCover(histogram, fewest, 1);
   while (chosen.size() < slots) {
     std::uint32_t bestValue = 0;
+    std::vector<std::uint32_t> bestFewest;
+    const std::uint32_t longest = *std::max_element(chosen.begin(), chosen.end());
     for (const std::uint32_t v : candidates) {
       if (v > maxRepeat || std::find(chosen.begin(), chosen.end(), v) != chosen.end()) continue;
-      std::vector<std::uint32_t> trial = chosen;
-      trial.push_back(v);
-      const std::uint64_t total =
-          coverTotal(histogram, RepeatCover(trial, std::vector<std::uint32_t>(trial.size(), 1), maxRepeat));
+      std::vector<std::uint32_t> trial = withRunValue(fewest, v);
+      const std::uint64_t total = codesToCover(histogram, trial, std::max(longest, v));
       if (total < best) {
         best = total;
         bestValue = v;
+        bestFewest = std::move(trial);
       }
     }
     if (bestValue == 0) break;
     chosen.push_back(bestValue);
+    fewest = std::move(bestFewest);
   }
   return chosen;
 }

@@ -10,11 +10,18 @@ namespace {
 
 constexpr std::uint8_t escape = 14;
 
+constexpr std::uint8_t notInAlphabet = 0xFF;
+
+// The fragment search asks this for every byte of every candidate, so it is a table.
 std::optional<std::size_t> alphabetIndexOf(std::uint8_t byte) {
-  for (std::size_t i = 0; i < frequencyAlphabet.size(); ++i) {
-    if (frequencyAlphabet[i] == byte) return i;
-  }
-  return std::nullopt;
+  static const std::array<std::uint8_t, 256> indexes = [] {
+    std::array<std::uint8_t, 256> table;
+    table.fill(notInAlphabet);
+    for (std::size_t i = frequencyAlphabet.size(); i-- > 0;) table[frequencyAlphabet[i]] = static_cast<std::uint8_t>(i);
+    return table;
+  }();
+  if (indexes[byte] == notInAlphabet) return std::nullopt;
+  return indexes[byte];
 }
 
 const std::array<std::uint32_t, 256>& literalCosts() {
@@ -22,7 +29,7 @@ const std::array<std::uint32_t, 256>& literalCosts() {
     std::array<std::uint32_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b) {
       const auto nibbles = alphabetNibbles(static_cast<std::uint8_t>(b));
-      table[b] = nibbles ? rawNibbleCount(*nibbles) : unreachableCost;
+      table[b] = nibbles ? rawNibbleCount(nibbles->logical()) : unreachableCost;
     }
     return table;
   }();
@@ -31,17 +38,21 @@ const std::array<std::uint32_t, 256>& literalCosts() {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> alphabetNibbles(std::uint8_t byte) {
+std::optional<AlphabetSpelling> alphabetNibbles(std::uint8_t byte) {
   const auto index = alphabetIndexOf(byte);
   if (!index) return std::nullopt;
-  if (*index < escape) return std::vector<std::uint8_t>{static_cast<std::uint8_t>(*index)};
+  AlphabetSpelling spelling;
+  if (*index < escape) {
+    spelling.nibbles[spelling.count++] = static_cast<std::uint8_t>(*index);
+    return spelling;
+  }
   // Index 14k + t: k fourteens then a last nibble t that is not 14 (15 is allowed).
   for (std::size_t k = 1;; ++k) {
     const std::size_t t = *index - escape * k;
     if (t <= 15 && t != escape) {
-      std::vector<std::uint8_t> nibbles(k, escape);
-      nibbles.push_back(static_cast<std::uint8_t>(t));
-      return nibbles;
+      while (spelling.count < k) spelling.nibbles[spelling.count++] = escape;
+      spelling.nibbles[spelling.count++] = static_cast<std::uint8_t>(t);
+      return spelling;
     }
   }
 }
@@ -87,10 +98,18 @@ std::uint32_t rawNibbleCount(std::span<const std::uint8_t> logical) {
 
 std::uint32_t literalCost(std::uint8_t byte) { return literalCosts()[byte]; }
 
+// The parse asks this at every text position for every entry that matches there.
 std::uint32_t fragmentReferenceCost(std::size_t index) {
-  const std::array<std::uint8_t, 3> logical{fragmentEscapeNibble, static_cast<std::uint8_t>(index >> 4),
-                                            static_cast<std::uint8_t>(index & 0x0F)};
-  return rawNibbleCount(logical);
+  static const std::array<std::uint32_t, 256> costs = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::array<std::uint8_t, 3> logical{fragmentEscapeNibble, static_cast<std::uint8_t>(i >> 4),
+                                                static_cast<std::uint8_t>(i & 0x0F)};
+      table[i] = rawNibbleCount(logical);
+    }
+    return table;
+  }();
+  return costs[index];
 }
 
 std::uint32_t lengthCodeCost(std::size_t length) {

@@ -2,6 +2,7 @@
 // nibbles), logical nibbles as raw ones with the 14 escapes, and what each costs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,9 +14,16 @@ namespace txr::press {
 
 inline constexpr std::uint8_t fragmentEscapeNibble = 15;
 
+// At most twelve 14s and a last nibble, held in place: every spelt byte of the texts has one.
+struct AlphabetSpelling {
+  std::array<std::uint8_t, 13> nibbles{};
+  std::size_t count = 0;
+  std::span<const std::uint8_t> logical() const { return {nibbles.data(), count}; }
+};
+
 // The logical nibbles of one byte spelt through the alphabet (fewest nibbles), or nothing for
 // a byte the alphabet lacks, which only a fragment can hold.
-std::optional<std::vector<std::uint8_t>> alphabetNibbles(std::uint8_t byte);
+std::optional<AlphabetSpelling> alphabetNibbles(std::uint8_t byte);
 // Raw nibbles for a sequence of logical nibbles, with runs and pairs of 14 escaped.
 void writeRawNibbles(std::span<const std::uint8_t> logical, NibbleWriter& out);
 std::uint32_t rawNibbleCount(std::span<const std::uint8_t> logical);

@@ -1,6 +1,6 @@
-// A shortest-path choice over the running letter: for every word and every letter it could
-// stand at, the cheapest way to store the word from there, in estimated raw nibbles (length
-// code plus characters, an underscore at the price of a fragment reference, since the
+// A shortest-path choice over the running letter: for every word and every letter that can
+// stand before it, the cheapest way to store the word from there, in estimated raw nibbles
+// (length code plus characters, an underscore at the price of a fragment reference, since the
 // fragment table will hold it).
 #include "press/encoding/underscore_coding.h"
 
@@ -28,30 +28,59 @@ struct Choice {
   unsigned nextState = none;
 };
 
-std::uint32_t storedCost(const Bytes& word, const Choice& choice) {
+// What spelling a word costs whole and without its first letter, worked out once per word.
+struct SpelledWord {
+  std::uint32_t whole = 0;
+  std::uint32_t afterFirst = 0;
+};
+
+SpelledWord spelledWord(const Bytes& word) {
+  SpelledWord spelled;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    spelled.whole += literalCost(word[i]);
+    if (i > 0) spelled.afterFirst += literalCost(word[i]);
+  }
+  return spelled;
+}
+
+std::uint32_t storedCost(const Bytes& word, const SpelledWord& spelled, const Choice& choice) {
   const std::size_t dropped = choice.dropsLetter ? 1 : 0;
-  std::uint32_t cost = lengthCodeCost(choice.underscores + word.size() - dropped) + choice.underscores * underscoreCost;
-  for (std::size_t i = dropped; i < word.size(); ++i) cost += literalCost(word[i]);
-  return cost;
+  return lengthCodeCost(choice.underscores + word.size() - dropped) + choice.underscores * underscoreCost +
+         (choice.dropsLetter ? spelled.afterFirst : spelled.whole);
+}
+
+// At most four ways, held in place: the choice is made for every word at every letter.
+struct Choices {
+  std::array<Choice, 4> ways{};
+  std::size_t count = 0;
+  const Choice* begin() const { return ways.data(); }
+  const Choice* end() const { return ways.data() + count; }
+};
+
+// The letter a word can leave running (its first), or none.
+unsigned droppableLetter(const Bytes& word) {
+  // Without its letter the word must not start with an underscore, which would join the run.
+  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
+  return letterCanDrop ? letterState(word[0]) : none;
 }
 
 // The ways to store `word` with the running letter at `state`.
-std::vector<Choice> choicesFrom(const Bytes& word, unsigned state) {
-  std::vector<Choice> choices;
-  // Without its letter the word must not start with an underscore, which would join the run.
-  const bool letterCanDrop = word.size() < 2 || word[1] != underscore;
-  const unsigned letter = letterCanDrop ? letterState(word[0]) : none;
+Choices choicesFrom(const Bytes& word, unsigned state) {
+  Choices choices;
+  const auto add = [&](const Choice& choice) {
+    if (choice.underscores + word.size() - (choice.dropsLetter ? 1 : 0) <= maxStoredLength) {
+      choices.ways[choices.count++] = choice;
+    }
+  };
+  const unsigned letter = droppableLetter(word);
   // Underscores that carry the letter past 'z' and leave none.
   const std::uint32_t toNone = state == none ? 0 : stateCount - state;
   if (letter != none) {
-    if (state == letter) choices.push_back({0, true, letter});
-    if (state < letter) choices.push_back({letter - state, true, letter});
-    if (state != none) choices.push_back({toNone + letter, true, letter});
+    if (state == letter) add({0, true, letter});
+    if (state < letter) add({letter - state, true, letter});
+    if (state != none) add({toNone + letter, true, letter});
   }
-  choices.push_back({toNone, false, none});
-  std::erase_if(choices, [&](const Choice& c) {
-    return c.underscores + word.size() - (c.dropsLetter ? 1 : 0) > maxStoredLength;
-  });
+  add({toNone, false, none});
   return choices;
 }
 
@@ -70,10 +99,14 @@ std::vector<Bytes> storeClassWords(const std::vector<Bytes>& words) {
   std::vector<std::array<Choice, stateCount>> chosen(count);
   best[count].fill(0);
   for (std::size_t i = count; i-- > 0;) {
-    for (unsigned state = 0; state < stateCount; ++state) {
+    const SpelledWord spelled = spelledWord(words[i]);
+    // Every word leaves either no letter running or its own, so only those two states can
+    // stand before the next word.
+    const std::array<unsigned, 2> reachable{none, i == 0 ? none : droppableLetter(words[i - 1])};
+    for (const unsigned state : reachable) {
       best[i][state] = infinite;
       for (const Choice& choice : choicesFrom(words[i], state)) {
-        const std::uint32_t cost = storedCost(words[i], choice) + best[i + 1][choice.nextState];
+        const std::uint32_t cost = storedCost(words[i], spelled, choice) + best[i + 1][choice.nextState];
         if (cost < best[i][state]) {
           best[i][state] = cost;
           chosen[i][state] = choice;

@@ -12,8 +12,9 @@ namespace {
 
 std::string withoutComments(std::string_view css) {
   std::string out;
+  out.reserve(css.size());
   for (std::size_t i = 0; i < css.size(); ++i) {
-    if (css.substr(i, 2) == "/*") {
+    if (css[i] == '/' && i + 1 < css.size() && css[i + 1] == '*') {
       const std::size_t end = css.find("*/", i + 2);
       if (end == std::string_view::npos) break;
       i = end + 1;

@@ -44,6 +44,25 @@ void noteTextLines(xmlParserCtxtPtr parser) {
   if (parser->sax->ignorableWhitespace == xmlSAX2Characters) parser->sax->ignorableWhitespace = charactersWithStartLine;
 }
 
+void ignoreMessage(void*, const char*, ...) {}
+
+// libxml2 reports some faults (an encoding it cannot convert, say) on its own channel rather
+// than the parser's, which prints them to standard error; a parse keeps that channel quiet,
+// and the fault reaches the user as the press's own refusal.
+class QuietLibxml {
+ public:
+  QuietLibxml() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, ignoreMessage);
+  }
+  ~QuietLibxml() { xmlSetGenericErrorFunc(context_, handler_); }
+  QuietLibxml(const QuietLibxml&) = delete;
+  QuietLibxml& operator=(const QuietLibxml&) = delete;
+
+ private:
+  xmlGenericErrorFunc handler_;
+  void* context_;
+};
+
 int sizeOf(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)); }
 
 void appendText(const xmlNode* node, std::string& out) {
@@ -59,6 +78,7 @@ void appendText(const xmlNode* node, std::string& out) {
 }  // namespace
 
 XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error) {
+  const QuietLibxml quiet;
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (!parser) {
     error = "out of memory";
@@ -79,6 +99,7 @@ XmlDocument parseXml(std::string_view text, const std::string& name, std::string
 XmlDocument parseXhtml(std::string_view text, const std::string& name) {
   std::string ignored;
   if (XmlDocument document = parseXml(text, name, ignored)) return document;
+  const QuietLibxml quiet;
   htmlParserCtxtPtr parser = htmlNewParserCtxt();
   if (!parser) return nullptr;
   noteTextLines(parser);

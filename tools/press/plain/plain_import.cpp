@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "layout/formatting_codes.h"
 #include "platform/character_set.h"
@@ -152,6 +153,11 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
   if (opening.title.empty()) warnings.push_back("no title was found in the opening lines; --title gives one");
   if (opening.author.empty()) warnings.push_back("no author was found in the opening lines; --author gives one");
   out.edition = importedEdition(opening.title, opening.author, opening.year, "a plain text", warnings);
+  // The texts come from the licence header or the command line, which no other check reads.
+  for (const auto& [what, value] : {std::pair{"title", &out.edition.title}, std::pair{"author", &out.edition.author},
+                                    std::pair{"year", &out.edition.year}}) {
+    if (!textWidth(*value)) return SourceError{{}, std::string("the ") + what + " has a character the book cannot show"};
+  }
 
   BodyBuilder body(out.edition.title);
   // Without headings the body starts after the opening's title and author lines.
@@ -228,9 +234,7 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
     i = end;
   }
   body.finish();
-  std::vector<HelpRowSource> rows;
-  for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
-  if (auto error = buildHelpPage(rows, {}, out.stream, state.unshown)) return error;
+  appendDefaultHelpPage({}, out.stream);
   out.stream.insert(out.stream.end(), body.stream().begin(), body.stream().end());
   out.chapters = std::move(body.chapters());
   return std::nullopt;

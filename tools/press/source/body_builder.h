@@ -16,8 +16,11 @@ enum class LineKind : std::uint8_t { Centred, RightAligned, Verse };
 
 class BodyBuilder {
  public:
-  // Text before the first chapter heading becomes a chapter of its own with this title.
-  explicit BodyBuilder(std::string frontMatterTitle) : frontMatterTitle_(std::move(frontMatterTitle)) {}
+  // Text before the first chapter heading becomes a chapter of its own with this title; an
+  // empty one is no title, as an empty @chapter line is, so that a written source says it.
+  explicit BodyBuilder(std::string frontMatterTitle) {
+    if (!frontMatterTitle.empty()) frontMatterTitle_ = std::move(frontMatterTitle);
+  }
 
   void blankLine() { ++blankLines_; }
   void paragraph(std::span<const DisplayItem> text, bool quotation, SourcePosition at);
@@ -45,7 +48,7 @@ class BodyBuilder {
   ChapterList chapters_;
   Last last_ = Last::Nothing;
   unsigned blankLines_ = 0;
-  std::string frontMatterTitle_;
+  std::optional<std::string> frontMatterTitle_;
   std::uint8_t styleBits_ = 0;  // italics, quotation, poetry and note that are on
 };
 

@@ -24,6 +24,14 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// A chapter title without blanks at its ends, or none when nothing is left: a heading's title
+// is what an "@chapter" line with the same text gives, so that a book written back as
+// "@chapter" lines keeps its titles.
+std::optional<std::string> chapterTitleOf(std::string_view text) {
+  const std::string_view title = trimmed(text);
+  return title.empty() ? std::nullopt : std::optional<std::string>(title);
+}
+
 // A heading's text as the chapter index shows it: its characters, without the markup.
 std::string plainTextOf(const DisplayStream& items) {
   std::string out;
@@ -218,7 +226,7 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     DisplayStream items;
     if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, items)) return error;
     if (text[0] == '#') {
-      if (auto error = chapter(plainTextOf(items), at)) return error;
+      if (auto error = chapter(chapterTitleOf(plainTextOf(items)), at)) return error;
     }
     if (inline_.note) return SourceError{at, "a note must close on the line that opens it"};
     body_->line(text[0] == '>' ? LineKind::RightAligned : LineKind::Centred, items, at);
@@ -229,8 +237,7 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     if (std::exchange(helpSeen_, true)) return SourceError{at, "a second help page"};
     if (text == "@help") block_ = Block::Help;
   } else if (text == "@chapter" || startsWith(text, "@chapter ")) {
-    const std::string_view title = trimmed(text.substr(8));
-    if (auto error = chapter(title.empty() ? std::nullopt : std::optional<std::string>(title), at)) return error;
+    if (auto error = chapter(chapterTitleOf(text.substr(8)), at)) return error;
   } else {
     return SourceError{at, "unknown directive; the body knows @chapter, @poem, @help and @end"};
   }
@@ -270,11 +277,11 @@ std::optional<SourceError> SourceReader::readLines() {
   if (auto error = flushParagraph()) return error;
   body_->finish();
 
-  std::vector<HelpRowSource> rows = helpRows_;
-  if (block_ == Block::Body && rows.empty() && !(helpSeen_ && helpEnd_.line != 0)) {
-    for (std::string_view row : defaultHelpRows()) rows.push_back({std::string(row), {}});
+  if (block_ == Block::Body && helpRows_.empty() && !(helpSeen_ && helpEnd_.line != 0)) {
+    appendDefaultHelpPage(helpEnd_, out_.stream);
+  } else if (auto error = buildHelpPage(helpRows_, helpEnd_, out_.stream, inline_.unshown)) {
+    return error;
   }
-  if (auto error = buildHelpPage(rows, helpEnd_, out_.stream, inline_.unshown)) return error;
   out_.stream.insert(out_.stream.end(), body_->stream().begin(), body_->stream().end());
   out_.chapters = std::move(body_->chapters());
   return std::nullopt;

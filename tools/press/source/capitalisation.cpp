@@ -4,9 +4,8 @@
 // form is stored as it stands.
 #include "press/source/capitalisation.h"
 
-#include <map>
+#include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "layout/formatting_codes.h"
 
@@ -79,7 +78,8 @@ std::vector<std::uint8_t> shownWord(std::span<const std::uint8_t> stored, bool s
 
 std::vector<ShownToken> storeCapitalisation(const std::vector<ShownToken>& shown) {
   std::vector<bool> atSentenceStart(shown.size(), false);
-  std::unordered_map<std::string, std::map<Text, std::uint32_t>> insideForms;
+  std::vector<std::string> keys(shown.size());
+  std::vector<std::uint32_t> words;
   {
     SentenceTracker tracker;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -88,21 +88,36 @@ std::vector<ShownToken> storeCapitalisation(const std::vector<ShownToken>& shown
         continue;
       }
       atSentenceStart[i] = tracker.sentenceStart;
-      if (!tracker.sentenceStart) ++insideForms[folded(shown[i].bytes)][shown[i].bytes];
+      keys[i] = folded(shown[i].bytes);
+      words.push_back(static_cast<std::uint32_t>(i));
       tracker.sentenceStart = false;
     }
   }
-  std::unordered_map<std::string, Text> storedForm;
-  for (const auto& [key, forms] : insideForms) {
+  // The words sorted by folded text, then by form: each word's forms lie side by side, in the
+  // order that settles a tie for the most frequent form inside sentences (the smallest wins).
+  std::sort(words.begin(), words.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (keys[a] != keys[b]) return keys[a] < keys[b];
+    return shown[a].bytes < shown[b].bytes;
+  });
+  std::vector<const Text*> storedForm(shown.size(), nullptr);  // none: the folded text
+  for (std::size_t first = 0; first < words.size();) {
+    std::size_t end = first;
+    while (end < words.size() && keys[words[end]] == keys[words[first]]) ++end;
     const Text* best = nullptr;
     std::uint32_t bestCount = 0;
-    for (const auto& [form, count] : forms) {
-      if (count > bestCount) {
+    for (std::size_t run = first; run < end;) {
+      const Text& form = shown[words[run]].bytes;
+      std::uint32_t inside = 0;
+      for (; run < end && shown[words[run]].bytes == form; ++run) {
+        if (!atSentenceStart[words[run]]) ++inside;
+      }
+      if (inside > bestCount) {
         best = &form;
-        bestCount = count;
+        bestCount = inside;
       }
     }
-    storedForm[key] = *best;
+    for (std::size_t k = first; k < end; ++k) storedForm[words[k]] = best;
+    first = end;
   }
   std::vector<ShownToken> out;
   out.reserve(shown.size() + shown.size() / 8);
@@ -112,23 +127,22 @@ std::vector<ShownToken> storeCapitalisation(const std::vector<ShownToken>& shown
       out.push_back(token);
       continue;
     }
-    const std::string key = folded(token.bytes);
-    const auto found = storedForm.find(key);
-    const Text canonical = found != storedForm.end() ? found->second : Text(key.begin(), key.end());
+    const Text foldedText(keys[i].begin(), keys[i].end());
+    const Text& canonical = storedForm[i] ? *storedForm[i] : foldedText;
     const bool start = atSentenceStart[i];
-    const Text plain = start ? invertFirst(token.bytes) : token.bytes;
-    const Text marked = start ? token.bytes : invertFirst(token.bytes);
-    ShownToken stored = token;
+    Text plain = start ? invertFirst(token.bytes) : token.bytes;
+    Text marked = start ? token.bytes : invertFirst(token.bytes);
+    ShownToken stored{{}, token.word, token.at, token.boundaryAfter};
     if (plain == canonical || plain == marked) {
-      stored.bytes = plain;
+      stored.bytes = std::move(plain);
     } else if (marked == canonical) {
       out.push_back({{codes::CaseMark}, false, token.at, std::nullopt});
-      stored.bytes = marked;
-    } else if (allCapitals(token.bytes) && Text(key.begin(), key.end()) == canonical) {
+      stored.bytes = std::move(marked);
+    } else if (allCapitals(token.bytes) && foldedText == canonical) {
       out.push_back({{codes::AllCaps}, false, token.at, std::nullopt});
       stored.bytes = canonical;
     } else {
-      stored.bytes = plain;
+      stored.bytes = std::move(plain);
     }
     out.push_back(std::move(stored));
   }

@@ -16,6 +16,9 @@ unsigned cellWidth(const DisplayItem& item) {
   return 0;
 }
 
+// The default rows stand nowhere in a source; what its layout puts at the block's end is marked.
+constexpr SourcePosition atBlockEnd{0xFFFFFFFF, 0xFFFFFFFF};
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 const std::vector<std::string_view> defaultRows = {
@@ -47,6 +50,22 @@ const std::vector<std::string_view> defaultRows = {
 
 const std::vector<std::string_view>& defaultHelpRows() { return defaultRows; }
 
+void appendDefaultHelpPage(SourcePosition blockEnd, DisplayStream& out) {
+  static const DisplayStream page = [] {
+    std::vector<HelpRowSource> rows;
+    for (std::string_view row : defaultRows) rows.push_back({std::string(row), {}});
+    DisplayStream laidOut;
+    std::vector<SourceError> unshown;
+    buildHelpPage(rows, atBlockEnd, laidOut, unshown);
+    return laidOut;
+  }();
+  const std::size_t first = out.size();
+  out.insert(out.end(), page.begin(), page.end());
+  for (std::size_t i = first; i < out.size(); ++i) {
+    if (out[i].at.line == atBlockEnd.line && out[i].at.column == atBlockEnd.column) out[i].at = blockEnd;
+  }
+}
+
 std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows, SourcePosition blockEnd,
                                          DisplayStream& out, std::vector<SourceError>& unshown) {
   if (rows.size() > helpRows) {
@@ -57,6 +76,11 @@ std::optional<SourceError> buildHelpPage(const std::vector<HelpRowSource>& rows,
   for (unsigned index = 0; index < helpRows; ++index) {
     const bool last = index + 1 == helpRows;
     if (index >= rows.size()) {
+      // Refused whether the rows fill the page or empty ones pad it, so that a page reads the
+      // same written either way.
+      if (index == rows.size() && state.italics) {
+        return SourceError{blockEnd, "italics are still open at the end of the help page"};
+      }
       if (last) out.push_back(codeItem(codes::ResetFormat, blockEnd));
       out.push_back(codeItem(codes::LineBreak, blockEnd));
       continue;

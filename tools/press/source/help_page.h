@@ -25,6 +25,10 @@ struct HelpRowSource {
 // The default help page, in the help block's own syntax: every key of the key map.
 const std::vector<std::string_view>& defaultHelpRows();
 
+// The default page laid out as buildHelpPage lays it, with its padding rows and its end at
+// `blockEnd`: every book without a help page of its own has it, so it is laid out only once.
+void appendDefaultHelpPage(SourcePosition blockEnd, DisplayStream& out);
+
 // Lays the rows out as the stream's start, up to and including the help-end boundary.
 // Refuses a row wider than the screen, more than 25 rows, or text under the version; adds the
 // characters without a code to `unshown`.

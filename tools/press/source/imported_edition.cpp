@@ -31,6 +31,8 @@ std::string shortenAtWord(std::string_view text, unsigned width) {
     out = candidate;
     start = end + 1;
   }
+  // Blanks between words may run up to the cut; a source's texts end with none.
+  out = std::string(trimBlanks(out));
   if (out.empty()) {
     // One long word: cut it at the width.
     for (std::size_t offset = 0, count = 0; offset < text.size() && count < width; ++count) {

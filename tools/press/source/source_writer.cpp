@@ -48,7 +48,8 @@ std::string inlineText(const DisplayStream& items, std::size_t from, std::size_t
     const std::uint8_t b = item.byte;
     if (b == '\\' || b == '_' || b == '{' || b == '}') out += '\\';
     if (b == '-' && i + 1 < to && items[i + 1].kind == ItemKind::Character && items[i + 1].byte == '-') out += '\\';
-    if (b < 0x80) {
+    // Codes below the space are pictures (a heart, a note), written as the characters they show.
+    if (b >= 0x20 && b < 0x7F) {
       out += static_cast<char>(b);
     } else {
       out += utf8OfCode(b);
@@ -135,6 +136,7 @@ std::string BodyWriter::prose() {
   if (quotation) ++pos_;
   const std::string prefix = quotation ? "> " : "";
   std::vector<std::pair<std::size_t, std::size_t>> pieces;  // source lines split at hard breaks
+  const std::size_t textStart = pos_;
   std::size_t from = pos_;
   for (; pos_ < items_.size(); ++pos_) {
     const DisplayItem& item = items_[pos_];
@@ -142,7 +144,8 @@ std::string BodyWriter::prose() {
     if (quotation && isCode(item, codes::Quotation)) break;
     if (isCode(item, codes::ParagraphBreak)) break;
     if (isCode(item, codes::LineBreak)) {
-      if (!hardBreakAt(pos_, quotation)) break;
+      // A paragraph without text before its first break is a line of a hard break alone.
+      if (pos_ != textStart && !hardBreakAt(pos_, quotation)) break;
       pieces.push_back({from, pos_});
       from = pos_ + 1;
     }

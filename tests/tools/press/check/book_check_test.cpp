@@ -81,6 +81,47 @@ INSTANTIATE_TEST_SUITE_P(Press, GeneratedBooks,
                          ::testing::Values(GeneratedCase{1, 108000, 12}, GeneratedCase{7, 30000, 30},
                                            GeneratedCase{11, 4000, 2}));
 
+// A book ending in a heading ends in an empty line after the heading's line break, where the
+// checkpoints left over rest: a seek there composes that empty line whatever the state.
+class BooksEndingInAHeading : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BooksEndingInAHeading, PassTheWholeCheck) {
+  TemporaryFolder folder;
+  pressInto(withHeader(GetParam()), folder.path());
+  const CheckReport report = checkBook(folder.path(), editionIn(folder.path()), CheckScope::Whole);
+  EXPECT_TRUE(report.failures.empty()) << describeReport(report, 20);
+}
+
+std::string paragraphs(unsigned count) {
+  std::string text;
+  for (unsigned p = 1; p <= count; ++p) text += "Paragraph " + std::to_string(p) + " of the text.\n\n";
+  return text;
+}
+
+// The last ends a chapter of its own, some screens after the first.
+INSTANTIATE_TEST_SUITE_P(Sources, BooksEndingInAHeading,
+                         ::testing::Values("Text.\n\n# A\n", "Text one.\n\nText two.\n\n# A\n", "Text.\n\n# Ab\n",
+                                           paragraphs(60) + "# A\n"));
+
+// With the empty last line alone on the screen, the redisplay seeks the checkpoints resting
+// there, and Up and PgUp lay out from the last one before them: each gives the screens read.
+TEST(BooksEndingInAHeading, KeepTheScreenWhoseTopIsTheEmptyLastLine) {
+  TemporaryFolder folder;
+  pressInto(withHeader(paragraphs(48) + "# A\n"), folder.path());
+  const std::string atEnd = "Enter PgDn PgDn";
+  const ReaderView before = readerView(folder.path(), "Enter PgDn");
+  const ReaderView end = readerView(folder.path(), atEnd);
+  ASSERT_THAT(before.text.back(), ::testing::HasSubstr(" A "));
+  ASSERT_EQ(end.text, std::vector<std::string>(screenRows, std::string(screenColumns, ' ')));
+  for (const char* keys : {" M Enter", " End", " PgDn"}) {
+    const ReaderView after = readerView(folder.path(), atEnd + keys);
+    EXPECT_EQ(after.text, end.text) << keys;
+    EXPECT_EQ(after.attributes, end.attributes) << keys;
+  }
+  EXPECT_EQ(readerView(folder.path(), atEnd + " PgUp").text, before.text);
+  EXPECT_EQ(readerView(folder.path(), atEnd + " Up").text[0], before.text.back());
+}
+
 // A spread checkpoint moved one token on, into the middle of a line.
 TEST(BookCheck, NamesACheckpointWhereTheLayoutDoesNotRestart) {
   TemporaryFolder folder;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "press/folder/book_folder.h"
@@ -72,6 +73,22 @@ TEST(EpubCommand, AHostileContainerIsRefusedAndNothingIsWritten) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"book.epub"});
   EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escaped.txt"));
+}
+
+TEST(EpubCommand, ADocumentInAnEncodingThatCannotBeReadGetsOnlyThePresssOwnRefusal) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  std::vector<ZipEntry> entries = fixtureBook("story.xhtml");
+  for (ZipEntry& entry : entries) {
+    if (entry.name != "OEBPS/text/chapter.xhtml") continue;
+    entry.bytes = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                  "<body><p>A \xD7\xFF line.</p></body></html>\n";
+  }
+  const CommandRun refused = txrpress("build --epub " + writeEpub(folder, entries) + " --no-check --out " + folder.file("book"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.output, HasSubstr("chapter.xhtml"));
+  // One line, the press's, and nothing that libxml2 would print by itself.
+  EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
 }
 
 TEST(EpubCommand, CharactersWithoutACodeAreNamedWithTheirFileAndLine) {
