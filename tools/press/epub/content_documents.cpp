@@ -25,7 +25,7 @@ ContentDocuments::Document* ContentDocuments::load(const std::string& path, std:
     warnings.push_back(error);
     return nullptr;
   }
-  document.xml = parseXhtml(*text, path);
+  document.xml = parser_.parseXhtml(*text, path);
   if (!document.xml) {
     warnings.push_back(path + " cannot be read as XHTML and is left out");
     return nullptr;

@@ -46,6 +46,12 @@ void noteTextLines(xmlParserCtxtPtr parser) {
 
 void ignoreMessage(void*, const char*, ...) {}
 
+// A document that is not well-formed is refused at its first fatal error, which names the
+// line: reading on would only raise more errors, each formatted and copied by libxml2.
+void stopAtFatalError(void* context, xmlErrorPtr error) {
+  if (error && error->level == XML_ERR_FATAL) xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
 // libxml2 reports some faults (an encoding it cannot convert, say) on its own channel rather
 // than the parser's, which prints them to standard error; a parse keeps that channel quiet,
 // and the fault reaches the user as the press's own refusal.
@@ -77,35 +83,41 @@ void appendText(const xmlNode* node, std::string& out) {
 
 }  // namespace
 
-XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error) {
-  const QuietLibxml quiet;
-  xmlParserCtxtPtr parser = xmlNewParserCtxt();
-  if (!parser) {
+XmlParser::XmlParser() : xml_(xmlNewParserCtxt()), html_(htmlNewParserCtxt()) {
+  if (xml_) {
+    noteTextLines(xml_);
+    xml_->sax->serror = stopAtFatalError;
+  }
+  if (html_) noteTextLines(html_);
+}
+
+XmlParser::~XmlParser() {
+  if (xml_) xmlFreeParserCtxt(xml_);
+  if (html_) htmlFreeParserCtxt(html_);
+}
+
+XmlDocument XmlParser::parseXml(std::string_view text, const std::string& name, std::string& error) {
+  if (!xml_) {
     error = "out of memory";
     return nullptr;
   }
-  noteTextLines(parser);
-  XmlDocument document(xmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), nullptr, xmlOptions));
+  const QuietLibxml quiet;
+  XmlDocument document(xmlCtxtReadMemory(xml_, text.data(), sizeOf(text), name.c_str(), nullptr, xmlOptions));
   if (!document) {
-    const xmlError* problem = xmlCtxtGetLastError(parser);
+    const xmlError* problem = xmlCtxtGetLastError(xml_);
     error = problem ? "line " + std::to_string(problem->line) + ": " + lowerAscii(problem->message ? problem->message : "")
                     : "not well-formed XML";
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
   }
-  xmlFreeParserCtxt(parser);
   return document;
 }
 
-XmlDocument parseXhtml(std::string_view text, const std::string& name) {
+XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name) {
   std::string ignored;
   if (XmlDocument document = parseXml(text, name, ignored)) return document;
+  if (!html_) return nullptr;
   const QuietLibxml quiet;
-  htmlParserCtxtPtr parser = htmlNewParserCtxt();
-  if (!parser) return nullptr;
-  noteTextLines(parser);
-  XmlDocument document(htmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), "UTF-8", htmlOptions));
-  htmlFreeParserCtxt(parser);
-  return document;
+  return XmlDocument(htmlCtxtReadMemory(html_, text.data(), sizeOf(text), name.c_str(), "UTF-8", htmlOptions));
 }
 
 std::string localName(const xmlNode* node) {

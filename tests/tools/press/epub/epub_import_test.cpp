@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "no META-INF/container.xml: this is no EPUB"},
         HostileCase{"a package that is not XML", withEntry(fixtureBook("italics.xhtml"), {"OEBPS/package.opf", "<package><oops"}),
                     "OEBPS/package.opf: line 1:"},
+        HostileCase{"a package with faults on several lines",
+                    withEntry(fixtureBook("italics.xhtml"), {"OEBPS/package.opf", "<package>\n<a></b>\n<c>\n<d"}),
+                    "OEBPS/package.opf: line 2: opening and ending tag mismatch"},
         HostileCase{"encrypted content", fixtureBook("italics.xhtml", {{"META-INF/encryption.xml", encryption}}),
                     "encrypted (DRM); only DRM-free books can be pressed"}));
 
