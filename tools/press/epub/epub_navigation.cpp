@@ -61,7 +61,9 @@ XmlDocument readDocument(EpubContainer& container, XmlParser& parser, const std:
     warnings.push_back("the table of contents cannot be read: " + error);
     return nullptr;
   }
-  return parser.parseXhtml(*text, path);
+  XmlDocument document = parser.parseXhtml(*text, path, error);
+  if (!document && !error.empty()) warnings.push_back("the table of contents cannot be read: " + path + " " + error);
+  return document;
 }
 
 }  // namespace

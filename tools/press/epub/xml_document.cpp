@@ -7,6 +7,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/uri.h>
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +45,21 @@ void noteTextLines(xmlParserCtxtPtr parser) {
   if (parser->sax->ignorableWhitespace == xmlSAX2Characters) parser->sax->ignorableWhitespace = charactersWithStartLine;
 }
 
+// libxml2 halts a parse nested deeper than its own limit and the HTML parser keeps what it
+// read, so the text below would be lost without a word: the HTML parse stops short of that
+// depth and the document is refused. No book nests its elements this deep.
+constexpr int maxNesting = 200;
+
+void startElementWithinNesting(void* context, const xmlChar* name, const xmlChar** attributes) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (parser->nodeNr >= maxNesting) {
+    parser->_private = parser;  // marks the parse as stopped for its depth
+    xmlStopParser(parser);
+    return;
+  }
+  xmlSAX2StartElement(context, name, attributes);
+}
+
 void ignoreMessage(void*, const char*, ...) {}
 
 // A document that is not well-formed is refused at its first fatal error, which names the
@@ -69,6 +85,14 @@ class QuietLibxml {
   void* context_;
 };
 
+// The parse is given no name: libxml2 copies the name into every error it raises (twice), and
+// a hostile document raises one for nearly every byte. The document takes the name as its URL
+// afterwards, just as the parser would have given it.
+XmlDocument named(xmlDoc* document, const std::string& name) {
+  if (document && !document->URL) document->URL = xmlPathToURI(reinterpret_cast<const xmlChar*>(name.c_str()));
+  return XmlDocument(document);
+}
+
 int sizeOf(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)); }
 
 void appendText(const xmlNode* node, std::string& out) {
@@ -88,7 +112,10 @@ XmlParser::XmlParser() : xml_(xmlNewParserCtxt()), html_(htmlNewParserCtxt()) {
     noteTextLines(xml_);
     xml_->sax->serror = stopAtFatalError;
   }
-  if (html_) noteTextLines(html_);
+  if (html_) {
+    noteTextLines(html_);
+    if (html_->sax->startElement == xmlSAX2StartElement) html_->sax->startElement = startElementWithinNesting;
+  }
 }
 
 XmlParser::~XmlParser() {
@@ -102,7 +129,7 @@ XmlDocument XmlParser::parseXml(std::string_view text, const std::string& name, 
     return nullptr;
   }
   const QuietLibxml quiet;
-  XmlDocument document(xmlCtxtReadMemory(xml_, text.data(), sizeOf(text), name.c_str(), nullptr, xmlOptions));
+  XmlDocument document = named(xmlCtxtReadMemory(xml_, text.data(), sizeOf(text), nullptr, nullptr, xmlOptions), name);
   if (!document) {
     const xmlError* problem = xmlCtxtGetLastError(xml_);
     error = problem ? "line " + std::to_string(problem->line) + ": " + lowerAscii(problem->message ? problem->message : "")
@@ -112,12 +139,18 @@ XmlDocument XmlParser::parseXml(std::string_view text, const std::string& name, 
   return document;
 }
 
-XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name) {
-  std::string ignored;
-  if (XmlDocument document = parseXml(text, name, ignored)) return document;
+XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name, std::string& error) {
+  if (XmlDocument document = parseXml(text, name, error)) return document;
+  error.clear();
   if (!html_) return nullptr;
   const QuietLibxml quiet;
-  return XmlDocument(htmlCtxtReadMemory(html_, text.data(), sizeOf(text), name.c_str(), "UTF-8", htmlOptions));
+  html_->_private = nullptr;
+  XmlDocument document = named(htmlCtxtReadMemory(html_, text.data(), sizeOf(text), nullptr, "UTF-8", htmlOptions), name);
+  if (html_->_private) {
+    error = "nests its elements more than " + std::to_string(maxNesting) + " deep";
+    return nullptr;
+  }
+  return document;
 }
 
 std::string localName(const xmlNode* node) {

@@ -31,7 +31,9 @@ class XmlParser {
   // Nothing, with `error` naming the line, for a document that is not well-formed.
   XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error);
   // Well-formed XHTML as XML; anything else as HTML, which knows HTML's entities and forgives.
-  XmlDocument parseXhtml(std::string_view text, const std::string& name);
+  // Nothing for a document that neither parser reads, with `error` saying why when the reason
+  // is more than the markup's faults (elements nested beyond any book's).
+  XmlDocument parseXhtml(std::string_view text, const std::string& name, std::string& error);
 
  private:
   xmlParserCtxtPtr xml_;
