@@ -110,7 +110,8 @@ RunResult runReader(Reader& reader, std::string_view commandTail) {
   video.loadDefaultPaletteOnModeSet = true;
   setVideoMode(video, VideoMode::Text80x25);
   BookFiles files;
-  if (failLoading(reader, loadBookFont(reader.platform, reader.book, files))) return inputEnded(reader) ? inputEndedRun : RunResult{};
+  // After a loading failure the screen stands as it will at the end, whether or not a key came.
+  if (failLoading(reader, loadBookFont(reader.platform, reader.book, files))) return RunResult{exitBookUnreadable, false};
   setUpDisplayPages(reader);
   setFixedColours(reader);
   showTitleScreen(reader);
@@ -121,9 +122,8 @@ RunResult runReader(Reader& reader, std::string_view commandTail) {
   readConfigAtStartUp(reader);
   if (inputEnded(reader)) return inputEndedRun;
   if (failLoading(reader, loadBookRest(reader.platform, reader.book, files, reader.cursor))) {
-    if (inputEnded(reader)) return inputEndedRun;
     reader.platform.mouse.removeCallback();
-    return RunResult{};
+    return RunResult{exitBookUnreadable, false};
   }
   dropBookmarksOutsideBook(reader);
   showTitlePrompts(reader);

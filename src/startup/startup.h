@@ -9,6 +9,9 @@ namespace txr {
 struct Reader;
 
 inline constexpr int exitUnsuitableMachine = 1;
+// A book file missing or unreadable: the message has been shown, and a shell or script sees
+// the failure too rather than a success.
+inline constexpr int exitBookUnreadable = 1;
 
 // How a run ends: through an exit path or a loading failure with the process's exit code, or
 // with the input ended while the reader waited (a headless script used up), when no exit

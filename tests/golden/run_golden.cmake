@@ -4,7 +4,8 @@
 # reviewed with git diff.
 # READ_ONLY_CONFIG puts an empty configuration file that may not be written beside the book;
 # TAIL is the command line handed to the reader. ENDS_IN_DIALOG: the script ends while a
-# dialog waits, which txrplay says on standard error. The copy is removed after a run that
+# dialog waits, which txrplay says on standard error. EXIT_CODE is the code txrplay must end
+# with (0 when not given). The copy is removed after a run that
 # passes and kept beside the screen shown after one that fails.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/book)
@@ -23,7 +24,10 @@ set(expected_errors "")
 if(ENDS_IN_DIALOG)
   set(expected_errors "txrplay: the script ended while a dialog was waiting for a key\n")
 endif()
-if(NOT result EQUAL 0 OR NOT errors STREQUAL expected_errors)
+if(NOT EXIT_CODE)
+  set(EXIT_CODE 0)
+endif()
+if(NOT result EQUAL EXIT_CODE OR NOT errors STREQUAL expected_errors)
   message(FATAL_ERROR "txrplay ended with ${result}: ${errors}")
 endif()
 

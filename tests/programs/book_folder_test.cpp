@@ -118,7 +118,7 @@ TEST(BookFolder, TxrplayPresentsTheFolderWithItsEditionOrTheOneCompiledIn) {
 TEST(BookFolder, AFolderThatCannotBeOpenedLacksTheBookFiles) {
   TemporaryFolder scratch;
   const ProgramRun run = runProgram("txrplay", shellQuoted(scratch.file("missing")) + " /dev/null");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_THAT(run.output, ::testing::HasSubstr("Cannot open TXR314.DCO - strike any key . . .")) << run.output;
 }
 

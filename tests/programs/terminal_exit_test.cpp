@@ -41,7 +41,7 @@ bool bellRang(const ReaderInTmux& reader) {
   return pollUntil([&] { return reader.pane().query("#{window_bell_flag}") == "1"; });
 }
 
-TEST_F(ReaderInTerminal, LoadingFailuresWaitForAKeyAndEndWithCodeZero) {
+TEST_F(ReaderInTerminal, LoadingFailuresWaitForAKeyAndEndWithCodeOne) {
   struct Case {
     const char* message;
     void (*damage)(const std::filesystem::path& book);
@@ -62,7 +62,7 @@ TEST_F(ReaderInTerminal, LoadingFailuresWaitForAKeyAndEndWithCodeZero) {
     reader.pane().sendKeys("a");
     const std::optional<ReaderEnd> end = reader.waitForEnd();
     ASSERT_TRUE(end.has_value()) << entry.message;
-    EXPECT_EQ(end->exitCode, 0) << entry.message;
+    EXPECT_EQ(end->exitCode, 1) << entry.message;
     EXPECT_TRUE(end->terminalModeRestored) << entry.message;
     EXPECT_EQ(reader.pane().query(paneModes), shellModes) << entry.message;
     // The message stays to be read on the normal screen.

@@ -205,7 +205,7 @@ struct LoadingCase {
 
 class LoadingFailure : public ::testing::TestWithParam<LoadingCase> {};
 
-TEST_P(LoadingFailure, ShowsItsMessageBeepsWaitsAndEndsWithCodeZero) {
+TEST_P(LoadingFailure, ShowsItsMessageBeepsWaitsAndEndsWithTheFailuresCode) {
   TestBook book(oneScreen());
   GetParam().damage(book);
   ReaderSession session(book.folder(), book.edition());
@@ -215,7 +215,7 @@ TEST_P(LoadingFailure, ShowsItsMessageBeepsWaitsAndEndsWithCodeZero) {
   EXPECT_EQ(session.beeps(), 1U);
   session.run("a");
   EXPECT_TRUE(session.ended());
-  EXPECT_EQ(session.exitCode(), 0);
+  EXPECT_EQ(session.exitCode(), exitBookUnreadable);
   EXPECT_FALSE(session.machine().returnedToShell());
 }
 

@@ -27,6 +27,7 @@
 #include "press/plain/plain_import.h"
 #include "press/source/nearest_plain.h"
 #include "press/source/source_writer.h"
+#include "press/source/text_encoding.h"
 #include "press/volumes/volume_press.h"
 #include "programs/program_version.h"
 #include "startup/edition_file.h"
@@ -198,6 +199,7 @@ int build(const BuildOptions& options) {
   const auto reportSource = [&](const SourceErrors& errors) {
     std::cerr << describeSourceErrors(errors, [&](const SourceError& error) {
       if (options.kind == Input::Epub) return options.input + ": " + epub.lines.placeOf(error.at);
+      if (error.at.line == 0) return options.input;  // the refusal is of the whole text, not of a place in it
       return options.input + ":" + std::to_string(error.at.line) + ":" + std::to_string(error.at.column);
     });
     return exitInputProblem;
@@ -213,6 +215,7 @@ int build(const BuildOptions& options) {
     if (epub.errors) return reportSource(epub.errors);
     source = std::move(*epub.source);
   } else {
+    if (auto error = findEncodingError(*text)) return reportSource({{*error}});
     std::uint32_t replaced = 0;
     const std::string input = options.replace ? withNearestPlain(*text, replaced) : *text;
     if (replaced > 0) warnings.push_back(std::to_string(replaced) + " characters without a code are replaced by their nearest plain ones");

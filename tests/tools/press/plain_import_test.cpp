@@ -185,9 +185,19 @@ TEST(PlainImport, WarnsWhenNoAuthorOrTitleIsFound) {
   EXPECT_THAT(book.warnings, ElementsAre(HasSubstr("no title was found"), HasSubstr("no author was found")));
   EXPECT_EQ(book.source.edition.notice[0], "You have been reading this book.");
   // Without a title, text before any heading is a chapter without one, as a source says it.
-  const Imported untitled = imported("");
+  const Imported untitled = imported("The Lantern\n\nIt was late.\n", {std::string(), std::nullopt, std::nullopt});
   ASSERT_EQ(untitled.source.chapters.size(), 1u);
   EXPECT_EQ(untitled.source.chapters[0].title, std::nullopt);
+}
+
+TEST(PlainImport, RefusesATextWithNothingAfterItsOpening) {
+  for (const char* text : {"", "\n\n\n", "The Lantern\n\nby A. Writer\n\n1921\n"}) {
+    ParsedSource source;
+    std::vector<std::string> warnings;
+    const SourceErrors errors = importPlainText(text, {}, source, warnings);
+    ASSERT_TRUE(errors) << text;
+    EXPECT_EQ(errors.first().message, "there is no text to press after the title and author lines");
+  }
 }
 
 TEST(PlainImport, RefusesAnEditionTextWithACharacterWithoutACode) {

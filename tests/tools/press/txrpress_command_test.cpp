@@ -102,5 +102,32 @@ TEST(TxrpressCommand, RefusesTheEditionFilesTheReaderRefuses) {
   }
 }
 
+// A text in another encoding than UTF-8 is refused at its first byte UTF-8 cannot hold, with
+// the way to convert it, and no book is made of it.
+TEST(TxrpressCommand, RefusesATextThatIsNotUtf8WithTheWayToConvertIt) {
+  ASSERT_TRUE(std::getenv("TXR_BUILD_DIR"));
+  TemporaryFolder folder;
+  struct Case {
+    const char* name;
+    const char* options;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"utf16le.txt", "--plain ", std::string("\xFF\xFET\0i\0t\0", 8), ":1:1: the text is UTF-16; the press reads UTF-8 (iconv -f UTF-16"},
+      {"utf16be.book", "", std::string("\xFE\xFF\0T\0i", 6), ":1:1: the text is UTF-16"},
+      {"latin1.txt", "--plain ", "Title: Caf\xE9s\n\nCHAPTER I\n\nIt begins.\n", ":1:11: malformed UTF-8; the press reads UTF-8 text (a Latin-1"},
+      {"latin1.book", "", withHeader("# One\n\nA na\xEFve text."), ":6:5: malformed UTF-8"},
+  };
+  for (const Case& c : cases) {
+    writeTextFile(folder.file(c.name), c.text);
+    const std::string out = folder.file(std::string(c.name) + ".out");
+    const CommandRun built = txrpress(std::string("build ") + c.options + folder.file(c.name) + " --out " + out);
+    EXPECT_EQ(built.exitCode, 1) << c.name << "\n" << built.output;
+    EXPECT_THAT(built.output, HasSubstr(folder.file(c.name) + c.message)) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace txr::press::testing

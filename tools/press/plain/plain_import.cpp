@@ -162,6 +162,8 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
   BodyBuilder body(out.edition.title);
   // Without headings the body starts after the opening's title and author lines.
   std::size_t i = firstHeading < count ? firstHeading : opening.afterOpening;
+  // A book of nothing but its help page is never what was meant: the file is the wrong one.
+  bool anyText = false;
   const auto inlineOf = [&](std::string_view line, std::uint32_t number, SpaceRule rule, DisplayStream& items) {
     const std::string markup = toInlineMarkup(line);
     return parseInlineText(markup, {number, 1}, rule, state, items);
@@ -173,6 +175,7 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
       continue;
     }
     const SourcePosition at{lines.number[i], 1};
+    anyText = true;
     if (heading[i]) {
       std::string rest;
       splitHeading(lines.text[i], rest);
@@ -233,6 +236,7 @@ std::optional<SourceError> importLines(std::string_view text, const PlainOverrid
     }
     i = end;
   }
+  if (!anyText) return SourceError{{}, "there is no text to press after the title and author lines"};
   body.finish();
   appendDefaultHelpPage({}, out.stream);
   out.stream.insert(out.stream.end(), body.stream().begin(), body.stream().end());
