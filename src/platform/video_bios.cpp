@@ -66,7 +66,7 @@ void setVideoMode(VideoHardware& video, VideoMode mode) {
   const bool text = mode == VideoMode::Text80x25;
   fillTextCells(video, 0, textMemoryBytes / 2, text ? std::uint8_t{' '} : std::uint8_t{0},
                 text ? blankAttribute : std::uint8_t{0});
-  for (auto& plane : video.planes) plane.fill(0);
+  video.planes.clear();
   video.mapMask = 0x0F;
   video.startAddress = 0;
   video.presetRowScan = 0;

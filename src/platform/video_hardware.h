@@ -1,4 +1,4 @@
-// The emulated VGA as plain data: text memory, bit planes, DAC, attribute palette and the
+// The emulated VGA as data: text memory, bit planes, DAC, attribute palette and the
 // CRT controller registers the reader programs. The core writes these directly, as it would
 // on the real card; a backend presents them whenever the reader waits.
 #pragma once
@@ -6,12 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/plane_memory.h"
+
 namespace txr {
 
 inline constexpr std::uint32_t textMemoryBytes = 32768;
 inline constexpr std::uint32_t textPageBytes = 4096;
 inline constexpr std::uint32_t textPageCount = 8;
-inline constexpr std::uint32_t planeBytes = 38400;  // 640 x 480 pixels, one bit each
 inline constexpr std::uint32_t fontBytes = 4096;    // 256 glyphs of 16 scan lines
 
 struct DacColour {
@@ -40,7 +41,7 @@ struct CursorPosition {
 
 struct VideoHardware {
   std::array<std::uint8_t, textMemoryBytes> textMemory{};
-  std::array<std::array<std::uint8_t, planeBytes>, 4> planes{};
+  PlaneMemory planes;
   std::array<DacColour, 256> dac{};
   std::array<std::uint8_t, 16> paletteRegisters{};
   std::uint8_t borderColour = 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "book/fresh_book_data.h"
 #include "core/reader.h"
 #include "programs/compiled_edition.h"
 #include "programs/program_version.h"
@@ -106,7 +107,7 @@ std::optional<Edition> bookEdition(const char* programName, FileSystem& files, s
 }
 
 int runInteractiveReader(Platform& platform, const Edition& edition, const std::string& commandTail) {
-  auto book = std::make_unique<BookData>();
+  const FreshBookData book = freshBookData();
   auto reader = std::make_unique<Reader>(platform, edition, *book);
   return runReader(*reader, commandTail).exitCode;
 }

@@ -133,14 +133,12 @@ void TerminalPlatform::enterScreen() {
   enterSequence_ = "\x1b[?1049h" + screenModes();
   // Cleared first, for the terminals without an alternate screen (the Linux console).
   leaveSequence_ = leaveScreenModes() + "\x1b[2J\x1b[H\x1b[?1049l";
-  device_.write(enterSequence_);
+  const std::string queries = isTerminal_ ? probeQueries(identity_) : std::string();
+  // One write: each write to a terminal costs the terminal a wake-up before the first frame.
+  device_.write(enterSequence_ + queries);
   redrawAll_ = true;
   updateRestorePlan();
-  const std::string queries = isTerminal_ ? probeQueries(identity_) : std::string();
-  if (!queries.empty()) {
-    device_.write(queries);
-    answersDeadline_ = std::chrono::steady_clock::now() + answersTimeout;
-  }
+  if (!queries.empty()) answersDeadline_ = std::chrono::steady_clock::now() + answersTimeout;
 }
 
 PictureOutput TerminalPlatform::pictureOutput() const {
