@@ -1,6 +1,7 @@
 // Load-time checks of the class table, the checkpoint table and the token stream.
 #include "book/book_validation.h"
 
+#include <algorithm>
 #include <array>
 
 #include "book/stream_cursor.h"
@@ -48,34 +49,43 @@ bool tokenStreamValid(const BookData& book) {
   std::uint32_t onceCounter = 0;
   std::uint32_t tokenNumber = 0;
   unsigned nextCheckpoint = 0;
+  // Values below a class's limit are plain words; the escape and values out of range lie at
+  // or above it, so most tokens take one test.
+  std::array<std::uint32_t, wordClassCount> plainLimit = classSize;
+  plainLimit[0] = std::min<std::uint32_t>(classSize[0], onceEscapeValue);
   for (;;) {
     for (; nextCheckpoint < checkpointCount && book.checkpoints.tokens[nextCheckpoint] == tokenNumber;
          ++nextCheckpoint) {
       const CheckpointRecord& record = book.checkpoints.records[nextCheckpoint];
       if (checkpointBitPosition(record) != position || record.onceCounterStart != onceCounter) return false;
     }
-    // A token is at most 22 bits long.
-    if (bitsHeld < 32) {
-      bits |= wordAt(nextWord++) << (32 - bitsHeld);
-      bitsHeld += 32;
-    }
-    const TokenBits read = tokenAt(bits);
-    // Six 1 bits would name class 6 directly, which only the escape may reach.
-    if (read.length == 0) return false;
-    bits <<= read.length;
-    bitsHeld -= read.length;
-    position += read.length;
-    ++tokenNumber;
-    if (position > streamBits) return false;
-    if (read.wordClass == 0 && read.value == onceEscapeValue) {
-      const std::uint32_t once = onceCounter++;
-      if (once >= classSize[onceWordClass]) return false;
-      if (once == endMarkerOnce) break;
-    } else if (read.value >= classSize[read.wordClass]) {
-      return false;
-    }
+    // The tokens up to the next checkpoint need no look at the table.
+    const std::uint32_t checkAt =
+        nextCheckpoint < checkpointCount ? book.checkpoints.tokens[nextCheckpoint] : ~std::uint32_t{0};
+    do {
+      // A token is at most 22 bits long.
+      if (bitsHeld < 32) {
+        bits |= wordAt(nextWord++) << (32 - bitsHeld);
+        bitsHeld += 32;
+      }
+      const TokenBits read = tokenAt(bits);
+      // Six 1 bits would name class 6 directly, which only the escape may reach.
+      if (read.length == 0) return false;
+      bits <<= read.length;
+      bitsHeld -= read.length;
+      position += read.length;
+      ++tokenNumber;
+      if (position > streamBits) return false;
+      if (read.value < plainLimit[read.wordClass]) continue;
+      if (read.wordClass == 0 && read.value == onceEscapeValue) {
+        const std::uint32_t once = onceCounter++;
+        if (once >= classSize[onceWordClass]) return false;
+        if (once == endMarkerOnce) return book.checkpoints.tokens[checkpointCount] <= tokenNumber;
+      } else if (read.value >= classSize[read.wordClass]) {
+        return false;
+      }
+    } while (tokenNumber != checkAt);
   }
-  return book.checkpoints.tokens[checkpointCount] <= tokenNumber;
 }
 
 }  // namespace txr
