@@ -52,16 +52,6 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   return pen;
 }
 
-// A cell's look (its colours, blink and whether it is plain) as one number: the bytes after
-// its character, compared at once.
-using Look = std::uint64_t;
-static_assert(offsetof(Cell, foreground) == sizeof(char32_t) && sizeof(Cell) == sizeof(char32_t) + sizeof(Look));
-Look lookOf(const Cell& cell) {
-  Look look = 0;
-  std::memcpy(&look, reinterpret_cast<const unsigned char*>(&cell) + offsetof(Cell, foreground), sizeof look);
-  return look;
-}
-
 // The cells of a frame share few looks, so the pen of the last look asked for is kept: the
 // nearest terminal colours are not looked for again for each cell.
 class PenMemo {
@@ -69,7 +59,7 @@ class PenMemo {
   explicit PenMemo(ColourDepth depth) : depth_(depth) {}
   ColourDepth depth() const { return depth_; }
   const Pen& of(const Cell& cell) {
-    const Look look = lookOf(cell);
+    const CellLook look = lookOf(cell);
     if (!known_ || look != last_) {
       last_ = look;
       pen_ = penOf(cell, depth_);
@@ -81,7 +71,7 @@ class PenMemo {
  private:
   ColourDepth depth_;
   bool known_ = false;
-  Look last_ = 0;
+  CellLook last_ = 0;
   Pen pen_{};
 };
 
@@ -228,15 +218,18 @@ bool needsDrawing(const Cell& cell, const Cell* shownCells, unsigned column) {
 
 // Writes the ASCII cells from `first` on, before `end`, that need drawing and have the look
 // `look`, up to the first that does not; returns the column after the last one written.
-unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned first, unsigned end, Look look, std::string& out) {
+unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned first, unsigned end, CellLook look, std::string& out) {
+  // Room for every cell that could follow, given back after.
+  const std::size_t at = out.size();
+  out.resize(at + (end > first ? end - first : 0));
+  char* written = out.data() + at;
   unsigned last = first;
   while (last < end && cells[last].character < 0x80 && lookOf(cells[last]) == look &&
          needsDrawing(cells[last], shownCells, last)) {
+    *written++ = static_cast<char>(cells[last].character);
     ++last;
   }
-  const std::size_t at = out.size();
   out.resize(at + (last - first));
-  for (unsigned column = first; column < last; ++column) out[at + column - first] = static_cast<char>(cells[column].character);
   return last;
 }
 

@@ -40,17 +40,16 @@ void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame&
     return table;
   }();
   const AttributeColours colours = attributeColours(video);
-  std::array<Cell, 256> looks;
+  std::array<CellLook, 256> looks;
   for (unsigned attribute = 0; attribute < looks.size(); ++attribute) {
-    looks[attribute] = blankOfAttribute(colours, static_cast<std::uint8_t>(attribute));
+    looks[attribute] = lookOf(blankOfAttribute(colours, static_cast<std::uint8_t>(attribute)));
   }
   std::array<std::uint16_t, displayColumns> shown{};
   for (unsigned row = 0; row < displayRows; ++row) {
     copyDisplayedRow(video, row, shown);
     Cell* cells = &frame.at(top + row, left);
     for (unsigned column = 0; column < displayColumns; ++column) {
-      cells[column] = looks[shown[column] >> 8];
-      cells[column].character = characters[shown[column] & 0xFF];
+      setCell(cells[column], characters[shown[column] & 0xFF], looks[shown[column] >> 8]);
     }
   }
   frame.cursor = cursorOf(video, top, left);
