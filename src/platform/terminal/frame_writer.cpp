@@ -165,19 +165,22 @@ void appendPenFor(std::optional<Pen>& current, const Cell& cell, PenMemo& pens, 
 
 unsigned digits(unsigned value) { return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4; }
 
+// The length of the move to a cell.
+unsigned moveLength(unsigned row, unsigned column) { return 4 + digits(row + 1) + digits(column + 1); }
+
 // Writes the unchanged cells from `first` up to `last` of a row again, when that is shorter
 // than moving the cursor over them and they need no other pen; false when it is not.
 bool rewriteGap(const Cell* row, unsigned rowNumber, unsigned first, unsigned last, const std::optional<Pen>& pen,
                 PenMemo& pens, std::string& out) {
   if (!pen) return false;
-  const std::size_t moveLength = 4 + digits(rowNumber + 1) + digits(last + 1);
+  const std::size_t longest = moveLength(rowNumber, last);
   const std::size_t start = out.size();
   for (unsigned column = first; column < last; ++column) {
     const Cell& cell = row[column];
     bool fits = drawsAlike(*pen, pens.of(cell), cell.character);
     if (fits) {
       appendUtf8(out, cell.character);
-      fits = out.size() - start <= moveLength;
+      fits = out.size() - start <= longest;
     }
     if (!fits) {
       out.resize(start);
@@ -216,21 +219,31 @@ bool needsDrawing(const Cell& cell, const Cell* shownCells, unsigned column) {
   return !sameCells(&shownCells[column], &cell, 1);
 }
 
-// Writes the ASCII cells from `first` on, before `end`, that need drawing and have the look
-// `look`, up to the first that does not; returns the column after the last one written.
-unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned first, unsigned end, CellLook look, std::string& out) {
+// Writes the ASCII cells of the look `look` from `first` on, before `end`, that need drawing,
+// with the unchanged ones between them where writing those again is shorter than a move, as
+// rewriteGap does; returns the column after the last cell written that needed drawing.
+unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned rowNumber, unsigned first, unsigned end,
+                   CellLook look, std::string& out) {
+  // A move is at most "ESC [ row ; column H" with four digits each, so no longer gap is written.
+  constexpr unsigned longestMove = 4 + 4 + 4;
   // Room for every cell that could follow, given back after.
   const std::size_t at = out.size();
   out.resize(at + (end > first ? end - first : 0));
   char* written = out.data() + at;
-  unsigned last = first;
-  while (last < end && cells[last].character < 0x80 && lookOf(cells[last]) == look &&
-         needsDrawing(cells[last], shownCells, last)) {
-    *written++ = static_cast<char>(cells[last].character);
-    ++last;
+  unsigned drawnEnd = first;
+  for (unsigned column = first; column < end; ++column) {
+    const Cell& cell = cells[column];
+    if (cell.character >= 0x80 || lookOf(cell) != look) break;
+    written[column - first] = static_cast<char>(cell.character);
+    if (!needsDrawing(cell, shownCells, column)) {
+      if (column + 1 - drawnEnd > longestMove) break;
+      continue;
+    }
+    if (column - drawnEnd > moveLength(rowNumber, column)) break;
+    drawnEnd = column + 1;
   }
-  out.resize(at + (last - first));
-  return last;
+  out.resize(at + (drawnEnd - first));
+  return drawnEnd;
 }
 
 void appendMove(std::string& out, unsigned row, unsigned column) {
@@ -370,7 +383,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
       drewCells = true;
       // The cells after it of the look whose pen is now the current one need neither a move
       // nor a pen.
-      const unsigned end = *pen == pens.of(cell) ? appendRun(cells, shownCells, column + 1, erasable, lookOf(cell), out)
+      const unsigned end = *pen == pens.of(cell) ? appendRun(cells, shownCells, row, column + 1, erasable, lookOf(cell), out)
                                                  : column + 1;
       // After the last column the terminal waits to wrap, so the place is not known.
       cursorKnown = end < width;
