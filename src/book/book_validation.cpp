@@ -49,9 +49,14 @@ bool tokenStreamValid(const BookData& book) {
   std::uint32_t tokenNumber = 0;
   unsigned nextCheckpoint = 0;
   // Values below a class's limit are plain words; the escape and values out of range lie at
-  // or above it, so most tokens take one test.
-  std::array<std::uint32_t, wordClassCount> plainLimit = classSize;
-  plainLimit[0] = std::min<std::uint32_t>(classSize[0], onceEscapeValue);
+  // or above it, so most tokens take one test. The test is made on the stream bits from the
+  // value on, against the limit in the value's place.
+  std::array<std::uint64_t, wordClassCount> plainBelow{};
+  for (unsigned c = 0; c < wordClassCount; ++c) {
+    const std::uint64_t limit = c == 0 ? std::min<std::uint32_t>(classSize[0], onceEscapeValue) : classSize[c];
+    const unsigned width = classValueWidths[c];
+    plainBelow[c] = limit >> width != 0 ? ~std::uint64_t{0} : limit << (64 - width);
+  }
   for (;;) {
     for (; nextCheckpoint < checkpointCount && book.checkpoints.tokens[nextCheckpoint] == tokenNumber;
          ++nextCheckpoint) {
@@ -72,10 +77,11 @@ bool tokenStreamValid(const BookData& book) {
       const TokenBits read = tokenAt(bits);
       // Six 1 bits would name class 6 directly, which only the escape may reach.
       if (read.length == 0) return false;
+      const std::uint64_t fromValue = bits << (read.wordClass + 1);
       bits <<= read.length;
       bitsHeld -= read.length;
       ++tokenNumber;
-      if (read.value < plainLimit[read.wordClass]) continue;
+      if (fromValue < plainBelow[read.wordClass]) continue;
       if (read.wordClass == 0 && read.value == onceEscapeValue) {
         if (position() > streamBits) return false;
         const std::uint32_t once = onceCounter++;
