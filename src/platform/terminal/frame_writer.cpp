@@ -239,7 +239,7 @@ unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned rowNumber
       if (column + 1 - drawnEnd > longestMove) break;
       continue;
     }
-    if (column - drawnEnd > moveLength(rowNumber, column)) break;
+    if (column != drawnEnd && column - drawnEnd > moveLength(rowNumber, column)) break;
     drawnEnd = column + 1;
   }
   out.resize(at + (drawnEnd - first));
