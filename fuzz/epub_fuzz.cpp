@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes to the EPUB reader: bytes that start as a ZIP container are the whole
-// EPUB; any others (their first kilobyte) are the one content document (and style sheet) of a
-// small EPUB made around them, so that the markup path is reached without a container to
-// guess. Refusals are fine, crashes and sanitizer reports are not; the book source it writes
-// must read as one.
-#include <algorithm>
+// EPUB; any others are the one content document (and style sheet) of a small EPUB made around
+// them, so that the markup path is reached without a container to guess. Refusals are fine,
+// crashes and sanitizer reports are not; the book source it writes must read as one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +14,6 @@
 #include "press/epub/zip_writer.h"
 
 namespace {
-
-// A longer document only repeats what shorter ones reach, at a cost that grows with its length.
-constexpr std::size_t maxDocumentBytes = 1024;
 
 std::vector<std::uint8_t> epubAround(const std::string& document) {
   const std::string container =
@@ -45,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   [[maybe_unused]] static const bool zoneNamed = setenv("TZ", "UTC", 0) == 0;
   std::vector<std::uint8_t> bytes(data, data + size);
   if (size < 2 || data[0] != 'P' || data[1] != 'K') {
-    bytes = epubAround(std::string(data, data + std::min(size, maxDocumentBytes)));
+    bytes = epubAround(std::string(data, data + size));
   }
   // An input of odd length is read with characters without a code replaced: each input is read
   // once, the cost of a second reading for every refused one, and both readings are fuzzed.

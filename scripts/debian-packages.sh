@@ -2,7 +2,7 @@
 # scripts. As root the missing ones are installed; otherwise the one command needed is shown.
 txr_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
   libbenchmark-dev unifont libvterm-dev libncurses-dev libpng-dev liblzma-dev pkg-config
-  libchafa-dev libglib2.0-dev libsixel-dev libjpeg-dev libzip-dev libxml2-dev tmux xz-utils gzip less
+  libchafa-dev libglib2.0-dev libsixel-dev libjpeg-dev libzip-dev zlib1g-dev libxml2-dev tmux xz-utils gzip less
   libsdl2-dev libasound2-dev libx11-dev xvfb xdotool dpkg-dev file fakeroot groff-base man-db cups-client valgrind)
 
 ensure_packages() {

@@ -25,9 +25,9 @@ ContentDocuments::Document* ContentDocuments::load(const std::string& path, std:
     warnings.push_back(error);
     return nullptr;
   }
-  document.xml = parseXhtml(*text, path);
+  document.xml = parser_.parseXhtml(*text, path, error);
   if (!document.xml) {
-    warnings.push_back(path + " cannot be read as XHTML and is left out");
+    warnings.push_back(path + (error.empty() ? " cannot be read as XHTML" : " " + error) + " and is left out");
     return nullptr;
   }
   indexIds(xmlDocGetRootElement(document.xml.get()), document.ids);

@@ -13,7 +13,7 @@ namespace txr::press {
 
 class ContentDocuments {
  public:
-  explicit ContentDocuments(EpubContainer& container) : container_(container) {}
+  ContentDocuments(EpubContainer& container, XmlParser& parser) : container_(container), parser_(parser) {}
 
   // The document's root element, read at the first call; null for one that cannot be read
   // (with a warning).
@@ -29,6 +29,7 @@ class ContentDocuments {
   Document* load(const std::string& path, std::vector<std::string>& warnings);
 
   EpubContainer& container_;
+  XmlParser& parser_;
   std::map<std::string, Document> documents_;
 };
 

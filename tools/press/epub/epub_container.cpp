@@ -92,29 +92,37 @@ std::optional<std::string> EpubContainer::read(std::string_view name, std::strin
   }
   zip_stat_t stat;
   zip_stat_index(archive_, entry->second, 0, &stat);
+  if (bytesRead_ + stat.size > maxContainerBytes) {
+    error = "the entry " + quoted(name) + " expands beyond the size the container gives it (a zip bomb?)";
+    return std::nullopt;
+  }
   zip_file_t* file = zip_fopen_index(archive_, entry->second, 0);
   if (!file) {
     error = "the entry " + quoted(name) + " cannot be read: " + zip_strerror(archive_);
     return std::nullopt;
   }
-  std::string bytes;
-  char buffer[16384];
+  // Inflated straight into a string of the declared size; one byte past it is a bomb.
+  std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+    char beyond;
+    const bool full = filled == bytes.size();
+    const zip_int64_t n = zip_fread(file, full ? &beyond : bytes.data() + filled, full ? 1 : bytes.size() - filled);
     if (n < 0) {
       error = "the entry " + quoted(name) + " cannot be read: " + zip_file_strerror(file);
       zip_fclose(file);
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    bytesRead_ += static_cast<std::uint64_t>(n);
-    if (bytes.size() > stat.size || bytesRead_ > maxContainerBytes) {
+    if (full) {
       error = "the entry " + quoted(name) + " expands beyond the size the container gives it (a zip bomb?)";
       zip_fclose(file);
       return std::nullopt;
     }
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
+  bytesRead_ += filled;
   zip_fclose(file);
   return bytes;
 }

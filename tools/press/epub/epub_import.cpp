@@ -88,10 +88,11 @@ EpubImport importEpub(std::vector<std::uint8_t> bytes, const EpubOptions& option
   EpubImport result;
   std::unique_ptr<EpubContainer> container = EpubContainer::open(std::move(bytes), result.refusal);
   if (!container) return result;
-  const std::optional<EpubPackage> package = readPackage(*container, result.refusal);
+  XmlParser parser;
+  const std::optional<EpubPackage> package = readPackage(*container, parser, result.refusal);
   if (!package) return result;
-  const std::vector<NavigationPoint> points = readNavigation(*container, *package, warnings);
-  ContentDocuments documents(*container);
+  const std::vector<NavigationPoint> points = readNavigation(*container, parser, *package, warnings);
+  ContentDocuments documents(*container, parser);
   NoteIndex notes;
   notes.build(package->spine, documents, warnings);
   const StyleRules styles = bookStyles(*container, *package, documents, warnings);

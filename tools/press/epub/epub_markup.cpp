@@ -124,17 +124,17 @@ void MarkupWriter::flush(const Context& context, bool heading) {
 }
 
 void MarkupWriter::text(const xmlNode* node, const Context& context) {
-  std::string content = reinterpret_cast<const char*>(node->content);
-  if (replace_) content = withNearestPlain(content, replaced_);
+  std::string replaced;
+  std::string_view content = reinterpret_cast<const char*>(node->content);
+  if (replace_) content = replaced = withNearestPlain(content, replaced_);
   EpubPlace place = placeOf(node);
   for (std::size_t start = 0; start <= content.size();) {
     const std::size_t end = std::min(content.find('\n', start), content.size());
-    const std::string_view piece = std::string_view(content).substr(start, end - start);
     if (context.preformatted) {
-      run_->text(piece, place, true);
+      run_->text(content.substr(start, end - start), place, true);
       if (end < content.size()) run_->lineBreak();
     } else {
-      run_->text(end < content.size() ? std::string(piece) + " " : std::string(piece), place);
+      run_->text(content.substr(start, end + 1 - start), place);  // the line break becomes a blank
     }
     ++place.line;
     start = end + 1;

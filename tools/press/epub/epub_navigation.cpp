@@ -53,23 +53,26 @@ void readNavPoints(xmlNode* parent, const std::string& from, std::vector<Navigat
   }
 }
 
-XmlDocument readDocument(EpubContainer& container, const std::string& path, std::vector<std::string>& warnings) {
+XmlDocument readDocument(EpubContainer& container, XmlParser& parser, const std::string& path,
+                         std::vector<std::string>& warnings) {
   std::string error;
   const std::optional<std::string> text = container.read(path, error);
   if (!text) {
     warnings.push_back("the table of contents cannot be read: " + error);
     return nullptr;
   }
-  return parseXhtml(*text, path);
+  XmlDocument document = parser.parseXhtml(*text, path, error);
+  if (!document && !error.empty()) warnings.push_back("the table of contents cannot be read: " + path + " " + error);
+  return document;
 }
 
 }  // namespace
 
-std::vector<NavigationPoint> readNavigation(EpubContainer& container, const EpubPackage& package,
+std::vector<NavigationPoint> readNavigation(EpubContainer& container, XmlParser& parser, const EpubPackage& package,
                                             std::vector<std::string>& warnings) {
   std::vector<NavigationPoint> points;
   if (package.navigation) {
-    if (XmlDocument document = readDocument(container, *package.navigation, warnings)) {
+    if (XmlDocument document = readDocument(container, parser, *package.navigation, warnings)) {
       xmlNode* toc = findElement(xmlDocGetRootElement(document.get()),
                                  [](xmlNode* node) { return localName(node) == "nav" && hasSemantic(node, "toc"); });
       xmlNode* list = toc ? findElement(toc->children, [](xmlNode* node) { return localName(node) == "ol"; }) : nullptr;
@@ -77,7 +80,7 @@ std::vector<NavigationPoint> readNavigation(EpubContainer& container, const Epub
     }
   }
   if (points.empty() && package.ncx) {
-    if (XmlDocument document = readDocument(container, *package.ncx, warnings)) {
+    if (XmlDocument document = readDocument(container, parser, *package.ncx, warnings)) {
       xmlNode* map = findElement(xmlDocGetRootElement(document.get()), [](xmlNode* node) { return localName(node) == "navmap"; });
       readNavPoints(map, *package.ncx, points);
     }

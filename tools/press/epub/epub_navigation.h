@@ -21,7 +21,7 @@ struct NavigationPoint {
 
 // In reading order, nested entries after their parent; empty when the book has no table of
 // contents that can be read, with a warning saying so.
-std::vector<NavigationPoint> readNavigation(EpubContainer& container, const EpubPackage& package,
+std::vector<NavigationPoint> readNavigation(EpubContainer& container, XmlParser& parser, const EpubPackage& package,
                                             std::vector<std::string>& warnings);
 
 }  // namespace txr::press

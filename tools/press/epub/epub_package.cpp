@@ -47,13 +47,13 @@ xmlNode* firstChildNamed(xmlNode* parent, std::string_view name) {
   return nullptr;
 }
 
-std::string encryptionFault(EpubContainer& container) {
+std::string encryptionFault(EpubContainer& container, XmlParser& parser) {
   if (container.contains("META-INF/rights.xml")) return "the book carries DRM (META-INF/rights.xml); only DRM-free books can be pressed";
   if (!container.contains("META-INF/encryption.xml")) return {};
   std::string error;
   const std::optional<std::string> text = container.read("META-INF/encryption.xml", error);
   if (!text) return error;
-  XmlDocument document = parseXml(*text, "META-INF/encryption.xml", error);
+  XmlDocument document = parser.parseXml(*text, "META-INF/encryption.xml", error);
   if (!document) return "META-INF/encryption.xml: " + error;
   std::string fault;
   forEachElement(xmlDocGetRootElement(document.get()), [&](xmlNode* node) {
@@ -151,8 +151,8 @@ std::string fragmentOf(std::string_view href) {
   return hash == std::string_view::npos ? std::string() : percentDecoded(href.substr(hash + 1));
 }
 
-std::optional<EpubPackage> readPackage(EpubContainer& container, std::string& error) {
-  if (std::string fault = encryptionFault(container); !fault.empty()) {
+std::optional<EpubPackage> readPackage(EpubContainer& container, XmlParser& parser, std::string& error) {
+  if (std::string fault = encryptionFault(container, parser); !fault.empty()) {
     error = fault;
     return std::nullopt;
   }
@@ -161,7 +161,7 @@ std::optional<EpubPackage> readPackage(EpubContainer& container, std::string& er
     error = "no " + std::string(containerName) + ": this is no EPUB";
     return std::nullopt;
   }
-  XmlDocument containerDocument = parseXml(*containerText, std::string(containerName), error);
+  XmlDocument containerDocument = parser.parseXml(*containerText, std::string(containerName), error);
   if (!containerDocument) {
     error = std::string(containerName) + ": " + error;
     return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<EpubPackage> readPackage(EpubContainer& container, std::string& er
   }
   const std::optional<std::string> packageText = container.read(package.path, error);
   if (!packageText) return std::nullopt;
-  XmlDocument document = parseXml(*packageText, package.path, error);
+  XmlDocument document = parser.parseXml(*packageText, package.path, error);
   if (!document) {
     error = package.path + ": " + error;
     return std::nullopt;

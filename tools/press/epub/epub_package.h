@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "press/epub/epub_container.h"
+#include "press/epub/xml_document.h"
 
 namespace txr::press {
 
@@ -32,7 +33,7 @@ struct EpubPackage {
 };
 
 // Nothing, with `error` set, for a book whose package cannot be read or whose text is encrypted.
-std::optional<EpubPackage> readPackage(EpubContainer& container, std::string& error);
+std::optional<EpubPackage> readPackage(EpubContainer& container, XmlParser& parser, std::string& error);
 
 // The container path that `href` names from the document at `from` (`from` itself for "#id"),
 // without its fragment; empty for a link out of the container (another scheme, or ".." past

@@ -23,6 +23,7 @@ bool InlineRun::followsBlank(const std::vector<Piece>& line) {
 
 void InlineRun::text(std::string_view text, EpubPlace place, bool keepBlanks) {
   std::string out;
+  out.reserve(text.size());
   for (const char c : text) {
     if (!keepBlanks && isBlank(c)) {
       if (out.empty() || out.back() != ' ') out += ' ';

@@ -59,8 +59,11 @@ void SourceLines::appendMarkup(std::string_view markup) {
 }
 
 std::string SourceLines::text() const {
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + 1;
   std::string out;
-  for (const Line& line : lines_) out += line.text + "\n";
+  out.reserve(size);
+  for (const Line& line : lines_) (out += line.text) += '\n';
   return out;
 }
 

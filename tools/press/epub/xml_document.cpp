@@ -7,6 +7,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/uri.h>
 
 #include <algorithm>
 #include <cctype>
@@ -44,7 +45,28 @@ void noteTextLines(xmlParserCtxtPtr parser) {
   if (parser->sax->ignorableWhitespace == xmlSAX2Characters) parser->sax->ignorableWhitespace = charactersWithStartLine;
 }
 
+// libxml2 halts a parse nested deeper than its own limit and the HTML parser keeps what it
+// read, so the text below would be lost without a word: the HTML parse stops short of that
+// depth and the document is refused. No book nests its elements this deep.
+constexpr int maxNesting = 200;
+
+void startElementWithinNesting(void* context, const xmlChar* name, const xmlChar** attributes) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (parser->nodeNr >= maxNesting) {
+    parser->_private = parser;  // marks the parse as stopped for its depth
+    xmlStopParser(parser);
+    return;
+  }
+  xmlSAX2StartElement(context, name, attributes);
+}
+
 void ignoreMessage(void*, const char*, ...) {}
+
+// A document that is not well-formed is refused at its first fatal error, which names the
+// line: reading on would only raise more errors, each formatted and copied by libxml2.
+void stopAtFatalError(void* context, xmlErrorPtr error) {
+  if (error && error->level == XML_ERR_FATAL) xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
 
 // libxml2 reports some faults (an encoding it cannot convert, say) on its own channel rather
 // than the parser's, which prints them to standard error; a parse keeps that channel quiet,
@@ -63,6 +85,14 @@ class QuietLibxml {
   void* context_;
 };
 
+// The parse is given no name: libxml2 copies the name into every error it raises (twice), and
+// a hostile document raises one for nearly every byte. The document takes the name as its URL
+// afterwards, just as the parser would have given it.
+XmlDocument named(xmlDoc* document, const std::string& name) {
+  if (document && !document->URL) document->URL = xmlPathToURI(reinterpret_cast<const xmlChar*>(name.c_str()));
+  return XmlDocument(document);
+}
+
 int sizeOf(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX)); }
 
 void appendText(const xmlNode* node, std::string& out) {
@@ -77,34 +107,49 @@ void appendText(const xmlNode* node, std::string& out) {
 
 }  // namespace
 
-XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error) {
-  const QuietLibxml quiet;
-  xmlParserCtxtPtr parser = xmlNewParserCtxt();
-  if (!parser) {
+XmlParser::XmlParser() : xml_(xmlNewParserCtxt()), html_(htmlNewParserCtxt()) {
+  if (xml_) {
+    noteTextLines(xml_);
+    xml_->sax->serror = stopAtFatalError;
+  }
+  if (html_) {
+    noteTextLines(html_);
+    if (html_->sax->startElement == xmlSAX2StartElement) html_->sax->startElement = startElementWithinNesting;
+  }
+}
+
+XmlParser::~XmlParser() {
+  if (xml_) xmlFreeParserCtxt(xml_);
+  if (html_) htmlFreeParserCtxt(html_);
+}
+
+XmlDocument XmlParser::parseXml(std::string_view text, const std::string& name, std::string& error) {
+  if (!xml_) {
     error = "out of memory";
     return nullptr;
   }
-  noteTextLines(parser);
-  XmlDocument document(xmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), nullptr, xmlOptions));
+  const QuietLibxml quiet;
+  XmlDocument document = named(xmlCtxtReadMemory(xml_, text.data(), sizeOf(text), nullptr, nullptr, xmlOptions), name);
   if (!document) {
-    const xmlError* problem = xmlCtxtGetLastError(parser);
+    const xmlError* problem = xmlCtxtGetLastError(xml_);
     error = problem ? "line " + std::to_string(problem->line) + ": " + lowerAscii(problem->message ? problem->message : "")
                     : "not well-formed XML";
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
   }
-  xmlFreeParserCtxt(parser);
   return document;
 }
 
-XmlDocument parseXhtml(std::string_view text, const std::string& name) {
-  std::string ignored;
-  if (XmlDocument document = parseXml(text, name, ignored)) return document;
+XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name, std::string& error) {
+  if (XmlDocument document = parseXml(text, name, error)) return document;
+  error.clear();
+  if (!html_) return nullptr;
   const QuietLibxml quiet;
-  htmlParserCtxtPtr parser = htmlNewParserCtxt();
-  if (!parser) return nullptr;
-  noteTextLines(parser);
-  XmlDocument document(htmlCtxtReadMemory(parser, text.data(), sizeOf(text), name.c_str(), "UTF-8", htmlOptions));
-  htmlFreeParserCtxt(parser);
+  html_->_private = nullptr;
+  XmlDocument document = named(htmlCtxtReadMemory(html_, text.data(), sizeOf(text), nullptr, "UTF-8", htmlOptions), name);
+  if (html_->_private) {
+    error = "nests its elements more than " + std::to_string(maxNesting) + " deep";
+    return nullptr;
+  }
   return document;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace txr::press {
@@ -18,10 +19,26 @@ struct XmlDocumentDeleter {
 };
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentDeleter>;
 
-// Nothing, with `error` naming the line, for a document that is not well-formed.
-XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error);
-// Well-formed XHTML as XML; anything else as HTML, which knows HTML's entities and forgives.
-XmlDocument parseXhtml(std::string_view text, const std::string& name);
+// One XML and one HTML parser context, reused for every document of a book: setting up a
+// context and its dictionary costs more than reading a small document.
+class XmlParser {
+ public:
+  XmlParser();
+  ~XmlParser();
+  XmlParser(const XmlParser&) = delete;
+  XmlParser& operator=(const XmlParser&) = delete;
+
+  // Nothing, with `error` naming the line, for a document that is not well-formed.
+  XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error);
+  // Well-formed XHTML as XML; anything else as HTML, which knows HTML's entities and forgives.
+  // Nothing for a document that neither parser reads, with `error` saying why when the reason
+  // is more than the markup's faults (elements nested beyond any book's).
+  XmlDocument parseXhtml(std::string_view text, const std::string& name, std::string& error);
+
+ private:
+  xmlParserCtxtPtr xml_;
+  xmlParserCtxtPtr html_;
+};
 
 // The element's name without a namespace prefix, in lower case.
 std::string localName(const xmlNode* node);

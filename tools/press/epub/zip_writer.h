@@ -1,4 +1,5 @@
-// Writes a ZIP container in memory through libzip: the EPUBs of the generator and the tests.
+// Writes a ZIP container in memory, entries stored or deflated: the EPUBs of the generator,
+// the tests and the fuzz target.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ struct ZipEntry {
   bool stored = false;  // kept uncompressed, as an EPUB's mimetype must be
 };
 
-// The entries in order, exactly as named; empty when libzip refuses them.
+// The entries in order, exactly as named; empty when they do not fit a ZIP container without
+// its 64-bit extensions.
 std::vector<std::uint8_t> zipArchive(const std::vector<ZipEntry>& entries);
 
 }  // namespace txr::press

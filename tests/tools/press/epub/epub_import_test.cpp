@@ -14,6 +14,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::vector<ZipEntry> epub2Book() {
   return {{"mimetype", "application/epub+zip", true},
@@ -153,8 +154,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "no META-INF/container.xml: this is no EPUB"},
         HostileCase{"a package that is not XML", withEntry(fixtureBook("italics.xhtml"), {"OEBPS/package.opf", "<package><oops"}),
                     "OEBPS/package.opf: line 1:"},
+        HostileCase{"a package with faults on several lines",
+                    withEntry(fixtureBook("italics.xhtml"), {"OEBPS/package.opf", "<package>\n<a></b>\n<c>\n<d"}),
+                    "OEBPS/package.opf: line 2: opening and ending tag mismatch"},
         HostileCase{"encrypted content", fixtureBook("italics.xhtml", {{"META-INF/encryption.xml", encryption}}),
                     "encrypted (DRM); only DRM-free books can be pressed"}));
+
+// libxml2 halts at its own depth and the HTML parser keeps what it had read, so a document
+// nested beyond any book's would lose its text without notice.
+TEST(EpubContainer, ADocumentNestedBeyondAnyBooksIsLeftOutWithAWarning) {
+  const auto nested = [](int depth) {
+    std::string doc = "<html><body>";  // no closing tags: read by the HTML parser
+    for (int i = 0; i < depth; ++i) doc += "<div>";
+    return doc + "Deep words & more";
+  };
+  const ImportedEpub deep = importEntries(withEntry(fixtureBook("italics.xhtml"), {"OEBPS/text/chapter.xhtml", nested(300)}));
+  EXPECT_THAT(deep.warnings,
+              Contains("OEBPS/text/chapter.xhtml nests its elements more than 200 deep and is left out"));
+  EXPECT_THAT(deep.import.lines.text(), Not(HasSubstr("Deep words")));
+
+  const ImportedEpub shallow = importEntries(withEntry(fixtureBook("italics.xhtml"), {"OEBPS/text/chapter.xhtml", nested(150)}));
+  ASSERT_TRUE(shallow.import.source) << shallow.import.refusal;
+  EXPECT_THAT(sourceBody(shallow.import), HasSubstr("Deep words & more"));
+}
 
 TEST(EpubContainer, WhatIsNoZipIsRefused) {
   std::vector<std::string> warnings;

@@ -16,7 +16,7 @@ TEST(EpubStyles, DeeplyNestedBlocksAreReadToAFixedDepth) {
   rules.addSheet(css);
   const std::string page = "<html><body><p class=\"near\">a</p><p class=\"far\">b</p></body></html>";
   std::string error;
-  const XmlDocument document = parseXml(page, "page.xhtml", error);
+  const XmlDocument document = XmlParser().parseXml(page, "page.xhtml", error);
   ASSERT_TRUE(document) << error;
   const xmlNode* body = xmlDocGetRootElement(document.get())->children;
   EXPECT_EQ(rules.alignmentOf(body->children), Alignment::Centre);
