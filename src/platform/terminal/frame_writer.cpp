@@ -52,16 +52,6 @@ Pen penOf(const Cell& cell, ColourDepth depth) {
   return pen;
 }
 
-// A cell's look (its colours, blink and whether it is plain) as one number: the bytes after
-// its character, compared at once.
-using Look = std::uint64_t;
-static_assert(offsetof(Cell, foreground) == sizeof(char32_t) && sizeof(Cell) == sizeof(char32_t) + sizeof(Look));
-Look lookOf(const Cell& cell) {
-  Look look = 0;
-  std::memcpy(&look, reinterpret_cast<const unsigned char*>(&cell) + offsetof(Cell, foreground), sizeof look);
-  return look;
-}
-
 // The cells of a frame share few looks, so the pen of the last look asked for is kept: the
 // nearest terminal colours are not looked for again for each cell.
 class PenMemo {
@@ -69,7 +59,7 @@ class PenMemo {
   explicit PenMemo(ColourDepth depth) : depth_(depth) {}
   ColourDepth depth() const { return depth_; }
   const Pen& of(const Cell& cell) {
-    const Look look = lookOf(cell);
+    const CellLook look = lookOf(cell);
     if (!known_ || look != last_) {
       last_ = look;
       pen_ = penOf(cell, depth_);
@@ -81,50 +71,81 @@ class PenMemo {
  private:
   ColourDepth depth_;
   bool known_ = false;
-  Look last_ = 0;
+  CellLook last_ = 0;
   Pen pen_{};
 };
 
-// Adds one parameter to an SGR parameter list.
-void addParameter(std::string& parameters, std::string_view text) {
-  if (!parameters.empty()) parameters += ';';
-  parameters += text;
+void appendNumber(std::string& out, unsigned value) {
+  char digits[10];
+  char* first = std::end(digits);
+  do {
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.append(first, std::end(digits));
 }
 
-std::string colourParameter(bool background, std::uint32_t number, ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::TrueColour:
-      return (background ? "48;2;" : "38;2;") + std::to_string(number >> 16) + ';' +
-             std::to_string((number >> 8) & 0xFF) + ';' + std::to_string(number & 0xFF);
-    case ColourDepth::Xterm256: return (background ? "48;5;" : "38;5;") + std::to_string(number);
-    case ColourDepth::Ansi16:
-      return std::to_string((number < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + number);
-    case ColourDepth::Ansi8: return std::to_string((background ? 40U : 30U) + number);
-    case ColourDepth::Monochrome: break;
+// The parameters of an SGR sequence written straight into the output, each after a ';' but
+// the first.
+class ParameterList {
+ public:
+  explicit ParameterList(std::string& out) : out_(out) {}
+  std::string& next() {
+    if (!first_) out_ += ';';
+    first_ = false;
+    return out_;
   }
-  return {};
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void appendColourParameter(ParameterList& parameters, bool background, std::uint32_t number, ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::TrueColour: {
+      std::string& out = parameters.next();
+      out += background ? "48;2;" : "38;2;";
+      appendNumber(out, number >> 16);
+      out += ';';
+      appendNumber(out, (number >> 8) & 0xFF);
+      out += ';';
+      appendNumber(out, number & 0xFF);
+      return;
+    }
+    case ColourDepth::Xterm256: {
+      std::string& out = parameters.next();
+      out += background ? "48;5;" : "38;5;";
+      appendNumber(out, number);
+      return;
+    }
+    case ColourDepth::Ansi16:
+      appendNumber(parameters.next(), (number < 8 ? (background ? 40U : 30U) : (background ? 92U : 82U)) + number);
+      return;
+    case ColourDepth::Ansi8: appendNumber(parameters.next(), (background ? 40U : 30U) + number); return;
+    case ColourDepth::Monochrome: return;
+  }
 }
 
 // Writes the style change from `current` (unknown when empty) to `wanted`.
 void appendPenChange(std::optional<Pen>& current, const Pen& wanted, ColourDepth depth, std::string& out) {
   if (current && *current == wanted) return;
-  std::string parameters;
   // Attributes can only be switched off all together, so a reset comes first when one goes.
   const bool reset = wanted.plain || !current || current->plain || (current->blink && !wanted.blink) ||
                      (current->reverse && !wanted.reverse) || (current->bold && !wanted.bold);
-  if (reset) addParameter(parameters, "0");
+  out += "\x1b[";
+  ParameterList parameters(out);
+  if (reset) parameters.next() += '0';
   if (!wanted.plain) {
     const Pen before = reset ? Pen{false, false, false, ~0U, ~0U} : *current;
-    if (wanted.bold && !before.bold) addParameter(parameters, "1");
-    if (wanted.blink && !before.blink) addParameter(parameters, "5");
-    if (wanted.reverse && !before.reverse) addParameter(parameters, "7");
+    if (wanted.bold && !before.bold) parameters.next() += '1';
+    if (wanted.blink && !before.blink) parameters.next() += '5';
+    if (wanted.reverse && !before.reverse) parameters.next() += '7';
     if (depth != ColourDepth::Monochrome) {
-      if (wanted.foreground != before.foreground) addParameter(parameters, colourParameter(false, wanted.foreground, depth));
-      if (wanted.background != before.background) addParameter(parameters, colourParameter(true, wanted.background, depth));
+      if (wanted.foreground != before.foreground) appendColourParameter(parameters, false, wanted.foreground, depth);
+      if (wanted.background != before.background) appendColourParameter(parameters, true, wanted.background, depth);
     }
   }
-  out += "\x1b[";
-  out += parameters;
   out += 'm';
   current = wanted;
 }
@@ -142,31 +163,24 @@ void appendPenFor(std::optional<Pen>& current, const Cell& cell, PenMemo& pens, 
   appendPenChange(current, wanted, pens.depth(), out);
 }
 
-void appendNumber(std::string& out, unsigned value) {
-  char digits[10];
-  char* first = std::end(digits);
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  out.append(first, std::end(digits));
-}
-
 unsigned digits(unsigned value) { return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4; }
+
+// The length of the move to a cell.
+unsigned moveLength(unsigned row, unsigned column) { return 4 + digits(row + 1) + digits(column + 1); }
 
 // Writes the unchanged cells from `first` up to `last` of a row again, when that is shorter
 // than moving the cursor over them and they need no other pen; false when it is not.
 bool rewriteGap(const Cell* row, unsigned rowNumber, unsigned first, unsigned last, const std::optional<Pen>& pen,
                 PenMemo& pens, std::string& out) {
   if (!pen) return false;
-  const std::size_t moveLength = 4 + digits(rowNumber + 1) + digits(last + 1);
+  const std::size_t longest = moveLength(rowNumber, last);
   const std::size_t start = out.size();
   for (unsigned column = first; column < last; ++column) {
     const Cell& cell = row[column];
     bool fits = drawsAlike(*pen, pens.of(cell), cell.character);
     if (fits) {
       appendUtf8(out, cell.character);
-      fits = out.size() - start <= moveLength;
+      fits = out.size() - start <= longest;
     }
     if (!fits) {
       out.resize(start);
@@ -197,6 +211,40 @@ unsigned blankTailStart(const Cell* row, unsigned width, PenMemo& pens) {
 // Cells have no padding, so rows and cells compare as bytes.
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool sameCells(const Cell* a, const Cell* b, std::size_t count) { return std::memcmp(a, b, count * sizeof(Cell)) == 0; }
+
+// A cell that the terminal does not show yet; with no cells shown, a cleared terminal already
+// shows plain blanks.
+bool needsDrawing(const Cell& cell, const Cell* shownCells, unsigned column) {
+  if (shownCells == nullptr) return !(cell.plain && cell.character == U' ');
+  return !sameCells(&shownCells[column], &cell, 1);
+}
+
+// Writes the ASCII cells of the look `look` from `first` on, before `end`, that need drawing,
+// with the unchanged ones between them where writing those again is shorter than a move, as
+// rewriteGap does; returns the column after the last cell written that needed drawing.
+unsigned appendRun(const Cell* cells, const Cell* shownCells, unsigned rowNumber, unsigned first, unsigned end,
+                   CellLook look, std::string& out) {
+  // A move is at most "ESC [ row ; column H" with four digits each, so no longer gap is written.
+  constexpr unsigned longestMove = 4 + 4 + 4;
+  // Room for every cell that could follow, given back after.
+  const std::size_t at = out.size();
+  out.resize(at + (end > first ? end - first : 0));
+  char* written = out.data() + at;
+  unsigned drawnEnd = first;
+  for (unsigned column = first; column < end; ++column) {
+    const Cell& cell = cells[column];
+    if (cell.character >= 0x80 || lookOf(cell) != look) break;
+    written[column - first] = static_cast<char>(cell.character);
+    if (!needsDrawing(cell, shownCells, column)) {
+      if (column + 1 - drawnEnd > longestMove) break;
+      continue;
+    }
+    if (column != drawnEnd && column - drawnEnd > moveLength(rowNumber, column)) break;
+    drawnEnd = column + 1;
+  }
+  out.resize(at + (drawnEnd - first));
+  return drawnEnd;
+}
 
 void appendMove(std::string& out, unsigned row, unsigned column) {
   out += "\x1b[";
@@ -299,9 +347,6 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
   unsigned cursorRow = 0;
   unsigned cursorColumn = 0;
   PenMemo pens(style.depth);
-  // The look whose pen is the current one, once a cell of it has been drawn: the next cells
-  // of that look on the row need neither a move nor a pen.
-  std::optional<Look> penLook;
   const unsigned width = next.width;
   for (unsigned row = 0; row < next.height; ++row) {
     const Cell* cells = &next.cells[static_cast<std::size_t>(row) * width];
@@ -311,15 +356,7 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
     const unsigned erasable = style.eraseToLineEnd ? blankTailStart(cells, width, pens) : width;
     for (unsigned column = 0; column < width; ++column) {
       const Cell& cell = cells[column];
-      // A cleared terminal already shows plain blanks.
-      if (whole ? (cell.plain && cell.character == U' ') : shownCells[column] == cell) continue;
-      const bool followsOn = cursorKnown && cursorRow == row && cursorColumn == column;
-      if (followsOn && column < erasable && cell.character < 0x80 && penLook == lookOf(cell)) {
-        out += static_cast<char>(cell.character);
-        cursorKnown = column + 1 < width;
-        cursorColumn = column + 1;
-        continue;
-      }
+      if (!needsDrawing(cell, shownCells, column)) continue;
       if (visibleNow) {
         out += "\x1b[?25l";
         visibleNow = false;
@@ -329,7 +366,6 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         appendMove(out, row, column);
       }
       appendPenFor(pen, cell, pens, out);
-      penLook = *pen == pens.of(cell) ? std::optional<Look>(lookOf(cell)) : std::nullopt;
       if (column >= erasable && !pen->reverse && width - column > 3) {
         out += "\x1b[K";
         drewCells = true;
@@ -345,10 +381,15 @@ void appendFrameUpdate(const Frame& shown, const Frame& next, const RenderStyle&
         appendUtf8(out, cell.character);
       }
       drewCells = true;
+      // The cells after it of the look whose pen is now the current one need neither a move
+      // nor a pen.
+      const unsigned end = *pen == pens.of(cell) ? appendRun(cells, shownCells, row, column + 1, erasable, lookOf(cell), out)
+                                                 : column + 1;
       // After the last column the terminal waits to wrap, so the place is not known.
-      cursorKnown = column + 1 < width;
+      cursorKnown = end < width;
       cursorRow = row;
-      cursorColumn = column + 1;
+      cursorColumn = end;
+      column = end - 1;
     }
   }
   if (pen && !pen->plain) out += "\x1b[0m";

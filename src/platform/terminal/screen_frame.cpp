@@ -27,23 +27,29 @@ FrameCursor cursorOf(const VideoHardware& video, unsigned top, unsigned left) {
   return cursor;
 }
 
+Cell blankOfAttribute(const AttributeColours& colours, std::uint8_t attribute) {
+  return Cell{U' ', colours[attribute & 0x0F], colours[(attribute >> 4) & 0x07], (attribute & 0x80) != 0, false};
+}
+
 void composeText(const VideoHardware& video, unsigned top, unsigned left, Frame& frame) {
-  // The look of each attribute and the character of each code once per frame rather than
-  // once per cell.
+  // The look of each attribute once per frame and the character of each code once, rather
+  // than once per cell.
+  static const std::array<char32_t, 256> characters = [] {
+    std::array<char32_t, 256> table{};
+    for (unsigned code = 0; code < table.size(); ++code) table[code] = unicodeOfCode(static_cast<std::uint8_t>(code));
+    return table;
+  }();
   const AttributeColours colours = attributeColours(video);
-  std::array<Cell, 256> looks;
-  std::array<char32_t, 256> characters;
-  for (unsigned code = 0; code < looks.size(); ++code) {
-    looks[code] = cellOfCharacter(colours, ' ', static_cast<std::uint8_t>(code));
-    characters[code] = unicodeOfCode(static_cast<std::uint8_t>(code));
+  std::array<CellLook, 256> looks;
+  for (unsigned attribute = 0; attribute < looks.size(); ++attribute) {
+    looks[attribute] = lookOf(blankOfAttribute(colours, static_cast<std::uint8_t>(attribute)));
   }
   std::array<std::uint16_t, displayColumns> shown{};
   for (unsigned row = 0; row < displayRows; ++row) {
     copyDisplayedRow(video, row, shown);
     Cell* cells = &frame.at(top + row, left);
     for (unsigned column = 0; column < displayColumns; ++column) {
-      cells[column] = looks[shown[column] >> 8];
-      cells[column].character = characters[shown[column] & 0xFF];
+      setCell(cells[column], characters[shown[column] & 0xFF], looks[shown[column] >> 8]);
     }
   }
   frame.cursor = cursorOf(video, top, left);
@@ -65,8 +71,9 @@ AttributeColours attributeColours(const VideoHardware& video) {
 }
 
 Cell cellOfCharacter(const AttributeColours& colours, std::uint8_t character, std::uint8_t attribute) {
-  return Cell{unicodeOfCode(character), colours[attribute & 0x0F], colours[(attribute >> 4) & 0x07],
-              (attribute & 0x80) != 0, false};
+  Cell cell = blankOfAttribute(colours, attribute);
+  cell.character = unicodeOfCode(character);
+  return cell;
 }
 
 Cell cellOfCharacter(const VideoHardware& video, std::uint8_t character, std::uint8_t attribute) {

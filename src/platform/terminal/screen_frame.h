@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,20 @@ struct Cell {
   bool plain = true;  // in the terminal's own colours, outside the reader's screen
   bool operator==(const Cell&) const = default;
 };
+
+// A cell's look (its colours, blink and whether it is plain) as one number: the bytes after
+// its character, compared and stored at once.
+using CellLook = std::uint64_t;
+static_assert(offsetof(Cell, foreground) == sizeof(char32_t) && sizeof(Cell) == sizeof(char32_t) + sizeof(CellLook));
+inline CellLook lookOf(const Cell& cell) {
+  CellLook look = 0;
+  std::memcpy(&look, reinterpret_cast<const unsigned char*>(&cell) + offsetof(Cell, foreground), sizeof look);
+  return look;
+}
+inline void setCell(Cell& cell, char32_t character, CellLook look) {
+  cell.character = character;
+  std::memcpy(reinterpret_cast<unsigned char*>(&cell) + offsetof(Cell, foreground), &look, sizeof look);
+}
 
 enum class CursorStyle : std::uint8_t { Underline, Block };
 
