@@ -25,7 +25,9 @@ ContentDocuments::Document* ContentDocuments::load(const std::string& path, std:
     warnings.push_back(error);
     return nullptr;
   }
-  document.xml = parser_.parseXhtml(*text, path, error);
+  bool notUtf8 = false;
+  document.xml = parser_.parseXhtml(*text, path, error, notUtf8);
+  if (notUtf8 && refusal_.empty()) refusal_ = path + ": " + error;
   if (!document.xml) {
     warnings.push_back(path + (error.empty() ? " cannot be read as XHTML" : " " + error) + " and is left out");
     return nullptr;

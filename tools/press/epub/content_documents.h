@@ -20,6 +20,9 @@ class ContentDocuments {
   xmlNode* root(const std::string& path, std::vector<std::string>& warnings);
   // The element with this id in the document, if it was read and has one.
   xmlNode* elementById(const std::string& path, const std::string& id, std::vector<std::string>& warnings);
+  // The first document read that is not UTF-8, and where: its text cannot be left out unseen, so
+  // the book is refused. Empty while every document read so far is UTF-8.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   struct Document {
@@ -31,6 +34,7 @@ class ContentDocuments {
   EpubContainer& container_;
   XmlParser& parser_;
   std::map<std::string, Document> documents_;
+  std::string refusal_;
 };
 
 }  // namespace txr::press

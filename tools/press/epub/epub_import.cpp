@@ -107,6 +107,10 @@ EpubImport importEpub(std::vector<std::uint8_t> bytes, const EpubOptions& option
   if (const std::uint32_t replaced = replacedInHeader + writer.replaced(); replaced > 0) {
     warnings.push_back(std::to_string(replaced) + " characters without a code are replaced by their nearest plain ones");
   }
+  if (!documents.refusal().empty()) {
+    result.refusal = documents.refusal();
+    return result;
+  }
   ParsedSource source;
   result.errors = parseBookSource(result.lines.text(), source);
   if (result.errors) return result;

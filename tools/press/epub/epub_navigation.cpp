@@ -61,7 +61,8 @@ XmlDocument readDocument(EpubContainer& container, XmlParser& parser, const std:
     warnings.push_back("the table of contents cannot be read: " + error);
     return nullptr;
   }
-  XmlDocument document = parser.parseXhtml(*text, path, error);
+  bool notUtf8 = false;  // said by the warning: the book reads on without its table of contents
+  XmlDocument document = parser.parseXhtml(*text, path, error, notUtf8);
   if (!document && !error.empty()) warnings.push_back("the table of contents cannot be read: " + path + " " + error);
   return document;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "press/source/ascii_text.h"
+#include "press/source/text_encoding.h"
 
 namespace txr::press {
 namespace {
@@ -139,9 +140,17 @@ XmlDocument XmlParser::parseXml(std::string_view text, const std::string& name, 
   return document;
 }
 
-XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name, std::string& error) {
+XmlDocument XmlParser::parseXhtml(std::string_view text, const std::string& name, std::string& error, bool& notUtf8) {
+  notUtf8 = false;
   if (XmlDocument document = parseXml(text, name, error)) return document;
   error.clear();
+  // The HTML parser reads the bytes as UTF-8 and raises an error for each stray one; a
+  // document that is not UTF-8 is refused here at its first, as a book source would be.
+  if (const std::optional<EncodingFault> fault = findEncodingFault(text)) {
+    error = "line " + std::to_string(fault->at.line) + ": " + (fault->utf16 ? "UTF-16 that is not well-formed XML" : "malformed UTF-8");
+    notUtf8 = true;
+    return nullptr;
+  }
   if (!html_) return nullptr;
   const QuietLibxml quiet;
   html_->_private = nullptr;

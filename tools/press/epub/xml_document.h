@@ -32,8 +32,9 @@ class XmlParser {
   XmlDocument parseXml(std::string_view text, const std::string& name, std::string& error);
   // Well-formed XHTML as XML; anything else as HTML, which knows HTML's entities and forgives.
   // Nothing for a document that neither parser reads, with `error` saying why when the reason
-  // is more than the markup's faults (elements nested beyond any book's).
-  XmlDocument parseXhtml(std::string_view text, const std::string& name, std::string& error);
+  // is more than the markup's faults (elements nested beyond any book's, or bytes that are not
+  // UTF-8, which an EPUB's documents are: then `notUtf8` is set too).
+  XmlDocument parseXhtml(std::string_view text, const std::string& name, std::string& error, bool& notUtf8);
 
  private:
   xmlParserCtxtPtr xml_;

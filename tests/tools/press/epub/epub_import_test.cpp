@@ -178,6 +178,21 @@ TEST(EpubContainer, ADocumentNestedBeyondAnyBooksIsLeftOutWithAWarning) {
   EXPECT_THAT(sourceBody(shallow.import), HasSubstr("Deep words & more"));
 }
 
+// An EPUB's documents are UTF-8; one that is neither that nor well-formed XML in the encoding
+// it declares is refused at its first foreign byte rather than read byte by byte as something.
+TEST(EpubContainer, ADocumentNotInUtf8IsRefusedUnlessItIsXmlInTheEncodingItDeclares) {
+  const std::string latin1Html = "<html><body>\n<p>A caf\xE9 by the quay<br></p>";
+  const ImportedEpub refused = importEntries(withEntry(fixtureBook("italics.xhtml"), {"OEBPS/text/chapter.xhtml", latin1Html}));
+  EXPECT_EQ(refused.import.refusal, "OEBPS/text/chapter.xhtml: line 2: malformed UTF-8");
+  EXPECT_FALSE(refused.import.source);
+
+  const std::string latin1Xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>A caf\xE9 by the quay.</p></body></html>";
+  const ImportedEpub read = importEntries(withEntry(fixtureBook("italics.xhtml"), {"OEBPS/text/chapter.xhtml", latin1Xml}));
+  ASSERT_TRUE(read.import.source) << read.import.refusal;
+  EXPECT_THAT(sourceBody(read.import), HasSubstr("A caf\u00E9 by the quay."));
+}
+
 TEST(EpubContainer, WhatIsNoZipIsRefused) {
   std::vector<std::string> warnings;
   const std::string text = "PK\x03\x04 but nothing more";
