@@ -79,6 +79,7 @@ TEST(RoundTrip, AwkwardSourcesPressBackToTheSameFiles) {
       "\\\n# A heading after a lone break",
       "\\\n\\\n\n^ Two of them, a blank line and a centred line",
       "> \\\n\nIn a quotation.",
+      ">\n> _After_ an empty first line of a quotation.",
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);

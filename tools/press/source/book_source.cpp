@@ -203,12 +203,15 @@ std::optional<SourceError> SourceReader::body(const Line& line) {
     DisplayStream items;
     if (auto error = inlineLine(content, {line.number, column}, SpaceRule::Flow, items)) return error;
     // Lines join with one space, except where the inline rules keep none: right inside a
-    // note's braces, and around an empty line.
+    // note's braces, around an empty line, and after a paragraph's empty first lines, which a
+    // source could not say again.
     const bool afterOpening = noteWasOpen && !paragraph_.empty() && paragraph_.back().kind == ItemKind::Code &&
                               paragraph_.back().byte == codes::Note;
     const bool beforeClosing = !items.empty() && items.front().kind == ItemKind::Code &&
                                items.front().byte == codes::Note && noteWasOpen;
-    if (joined && !items.empty() && !afterOpening && !beforeClosing) paragraph_.push_back(characterItem(' ', at));
+    if (joined && !paragraph_.empty() && !items.empty() && !afterOpening && !beforeClosing) {
+      paragraph_.push_back(characterItem(' ', at));
+    }
     paragraph_.insert(paragraph_.end(), items.begin(), items.end());
     if (hardBreak_) paragraph_.push_back(codeItem(codes::LineBreak, at));
     return std::nullopt;
