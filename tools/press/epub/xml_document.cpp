@@ -48,7 +48,7 @@ void noteTextLines(xmlParserCtxtPtr parser) {
 
 // libxml2 halts a parse nested deeper than its own limit and the HTML parser keeps what it
 // read, so the text below would be lost without a word: the HTML parse stops short of that
-// depth and the document is refused. No book nests its elements this deep.
+// depth and the document is left out, with a warning. No book nests its elements this deep.
 constexpr int maxNesting = 200;
 
 void startElementWithinNesting(void* context, const xmlChar* name, const xmlChar** attributes) {
